@@ -1,0 +1,15 @@
+// Registrations of the core's own types.
+#include "engine/core/transform.hpp"
+#include "engine/core/type_registry.hpp"
+
+namespace ck {
+
+CK_REGISTER_TYPE(Component, "Engine.Component") {
+    // `enabled` is state every component has; scene files set it like a field.
+    type.Operation("SetEnabled", &Component::SetEnabled);
+}
+CK_REGISTER_TYPE(Transform, "Engine.Transform") {
+    type.Base<Component>();
+}
+
+}  // namespace ck

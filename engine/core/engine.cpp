@@ -1,0 +1,530 @@
+#include "engine/core/engine.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/type_registry.hpp"
+
+namespace ck {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine() {
+    if (current_)
+        throw InvalidOperationError("only one Engine may exist at a time");
+    current_ = this;
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
+    templates_ = std::make_unique<Scene>("Templates", false);
+    active_ = std::make_unique<Scene>("Untitled", true);
+}
+
+Engine::~Engine() {
+    // Routines first: their frames may hold references into scenes.
+    routines_.Clear();
+    auto teardown = [this](std::unique_ptr<Scene>& scene) {
+        if (!scene)
+            return;
+        for (EngineModule* m : moduleOrder_)
+            m->OnSceneUnloading(*scene);
+        for (Entity* e : scene->RootEntities())
+            DestroyNow(e);
+        scene.reset();
+    };
+    teardown(active_);
+    teardown(persistent_);
+    teardown(templates_);
+    routines_.Clear();
+    moduleOrder_.clear();
+    // Modules go in reverse order of creation: later ones may use earlier ones.
+    while (!modules_.empty())
+        modules_.pop_back();
+    current_ = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current_)
+        throw InvalidOperationError("no Engine exists");
+    return *current_;
+}
+
+bool Engine::HasCurrent() {
+    return current_ != nullptr;
+}
+
+void LogCallbackError(const std::exception& error, const Object* context) {
+    Log::Exception(error, context);
+}
+void LogCallbackUnknownError(const Object* context) {
+    Log::Error("Exception: unknown error", context);
+}
+
+// --- Frame ---
+
+void Engine::Step(float realDelta) {
+    if (!std::isfinite(realDelta) || realDelta < 0)
+        realDelta = 0;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = std::min(realDelta, time_.maximumDeltaTime);
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.time += time_.deltaTime;
+
+    for (EngineModule* m : moduleOrder_)
+        Guard(nullptr, [&] { m->OnFrameStart(); });
+    RunStarts();
+    RunPhysics();
+    for (EngineModule* m : moduleOrder_)
+        Guard(nullptr, [&] { m->OnInput(); });
+    RunTick(kPhaseUpdate);
+    routines_.ResumeFrame();
+    RunTick(kPhaseLateUpdate);
+    for (EngineModule* m : moduleOrder_)
+        Guard(nullptr, [&] { m->OnAnimate(); });
+    for (EngineModule* m : moduleOrder_)
+        Guard(nullptr, [&] { m->OnRender(); });
+    EndOfFrame();
+}
+
+void Engine::RunFrames(int frames, float delta) {
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        Step(delta);
+}
+
+void Engine::RunStarts() {
+    auto pending = std::move(starts_);
+    starts_.clear();
+    for (Component* c : pending) {
+        if (!c)
+            continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->callbacksEnabled_)
+            continue;
+        c->started_ = true;
+        Guard(c, [&] { c->Start(); });
+    }
+}
+
+void Engine::RunTick(int phase) {
+    auto& list = ticks_[phase];
+    // Index loop: the list may grow while we walk it (new components wait for Start).
+    switch (phase) {
+        case kPhaseUpdate:
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                Component* c = list[i];
+                if (c && c->CanTick())
+                    Guard(c, [c] { c->Update(); });
+            }
+            break;
+        case kPhaseFixedUpdate:
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                Component* c = list[i];
+                if (c && c->CanTick())
+                    Guard(c, [c] { c->FixedUpdate(); });
+            }
+            break;
+        default:
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                Component* c = list[i];
+                if (c && c->CanTick())
+                    Guard(c, [c] { c->LateUpdate(); });
+            }
+            break;
+    }
+}
+
+void Engine::RunPhysics() {
+    time_.accumulator += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    // A small tolerance keeps 0.06 s from counting as two steps plus a remainder.
+    while (step > 0 && time_.accumulator + 1e-7 >= step) {
+        time_.accumulator -= step;
+        if (time_.accumulator < 0)
+            time_.accumulator = 0;
+        time_.fixedTime += step;
+        time_.inPhysicsStep = true;
+        RunTick(kPhaseFixedUpdate);
+        for (EngineModule* m : moduleOrder_) {
+            Guard(nullptr, [&] { m->OnPhysicsStep(time_.fixedDeltaTime); });
+        }
+        routines_.ResumePhysicsStep();
+        time_.inPhysicsStep = false;
+    }
+}
+
+void Engine::EndOfFrame() {
+    ProcessDestroyQueue();
+    for (EngineModule* m : moduleOrder_)
+        Guard(nullptr, [&] { m->OnFrameEnd(); });
+    if (pendingLoad_) {
+        std::string name = *pendingLoad_;
+        pendingLoad_.reset();
+        PerformLoad(name);
+    }
+    CompactLists();
+}
+
+void Engine::Quit() {
+    if (quitCalled_)
+        return;
+    quitCalled_ = true;
+    quitRequested_ = true;
+    std::vector<RefBase> everyone(all_.size());
+    for (std::size_t i = 0; i < all_.size(); ++i)
+        everyone[i] = RefBase(all_[i]);
+    for (RefBase& r : everyone) {
+        if (auto* c = static_cast<Component*>(r.GetObject())) {
+            Guard(c, [&] { c->OnApplicationQuit(); });
+        }
+    }
+}
+
+// --- Component lists ---
+
+void Engine::RegisterComponent(Component& c) {
+    c.registryIndex_ = static_cast<std::int32_t>(all_.size());
+    all_.push_back(&c);
+    for (int p = 0; p < 3; ++p) {
+        if (c.tickMask_ & (1u << p)) {
+            c.tickIndex_[p] = static_cast<std::int32_t>(ticks_[p].size());
+            ticks_[p].push_back(&c);
+        }
+    }
+}
+
+void Engine::UnregisterComponent(Component& c) {
+    if (c.registryIndex_ >= 0)
+        all_[static_cast<std::size_t>(c.registryIndex_)] = nullptr;
+    c.registryIndex_ = -1;
+    for (int p = 0; p < 3; ++p) {
+        if (c.tickIndex_[p] >= 0)
+            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = nullptr;
+        c.tickIndex_[p] = -1;
+    }
+    std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
+    listsDirty_ = true;
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_)
+        return;
+    c.startQueued_ = true;
+    starts_.push_back(&c);
+}
+
+void Engine::CompactLists() {
+    if (!listsDirty_)
+        return;
+    listsDirty_ = false;
+    auto compact = [](std::vector<Component*>& list, auto&& setIndex) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i])
+                continue;
+            list[out] = list[i];
+            setIndex(list[out], static_cast<std::int32_t>(out));
+            ++out;
+        }
+        list.resize(out);
+    };
+    compact(all_, [](Component* c, std::int32_t i) { c->registryIndex_ = i; });
+    for (int p = 0; p < 3; ++p) {
+        compact(ticks_[p], [p](Component* c, std::int32_t i) { c->tickIndex_[p] = i; });
+    }
+    active_->Compact();
+    persistent_->Compact();
+    templates_->Compact();
+}
+
+// --- Destruction ---
+
+void Engine::Destroy(Object* object, float delay) {
+    if (!object)
+        return;
+    double at = delay > 0 ? time_.time + delay : -1.0;
+    if (delay <= 0)
+        object->destroyPending_ = true;
+    destroyQueue_.push_back(PendingDestroy{RefBase(object), at});
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (object)
+        DestroyNow(object);
+}
+
+void Engine::ProcessDestroyQueue() {
+    // Destroying may queue more (OnDestroy calling Destroy): loop until settled.
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue_) {
+            (p.atTime <= time_.time ? due : later).push_back(p);
+        }
+        destroyQueue_ = std::move(later);
+        if (due.empty())
+            break;
+        for (auto& p : due) {
+            if (Object* o = p.target.GetObject())
+                DestroyNow(o);
+        }
+    }
+    for (auto& p : destroyQueue_) {
+        if (Object* o = p.target.GetObject(); o && p.atTime < 0)
+            o->destroyPending_ = true;
+    }
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (auto* e = dynamic_cast<Entity*>(object)) {
+        DestroyEntityTree(e);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error(
+                "Can't destroy Transform component of an entity; destroy the entity instead.", c);
+            return;
+        }
+        DestroyComponent(c);
+    } else {
+        for (EngineModule* m : moduleOrder_)
+            m->OnObjectDestroyed(*object);
+        // Assets and scenes are owned elsewhere; their owners delete them.
+        object->destroyPending_ = true;
+    }
+}
+
+void Engine::DestroyComponent(Component* c) {
+    RefBase ref(c);
+    c->destroyPending_ = true;
+    routines_.StopAll(*c);
+    if (c->callbacksEnabled_) {
+        c->callbacksEnabled_ = false;
+        Guard(c, [&] { c->OnDisable(); });
+    }
+    if (!ref.Alive())
+        return;
+    if (c->awoken_)
+        Guard(c, [&] { c->OnDestroy(); });
+    if (!ref.Alive())
+        return;
+    for (EngineModule* m : moduleOrder_)
+        m->OnObjectDestroyed(*c);
+    if (c->registryIndex_ >= 0 || c->tickIndex_[0] >= 0 || c->tickIndex_[1] >= 0 ||
+        c->tickIndex_[2] >= 0) {
+        UnregisterComponent(*c);
+    }
+    c->GetEntity().RemoveComponent(c);
+}
+
+void Engine::DestroyEntityTree(Entity* root) {
+    // Pre-order: parents before children, as the hierarchy reads.
+    std::vector<Entity*> tree;
+    std::vector<Entity*> stack{root};
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        tree.push_back(e);
+        const auto& kids = e->GetTransform().Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(&(*it)->GetEntity());
+    }
+    std::vector<RefBase> refs(tree.begin(), tree.end());
+    for (Entity* e : tree)
+        e->destroyPending_ = true;
+    // Disable everything first, then destroy: OnDestroy sees a quiet hierarchy.
+    for (RefBase& r : refs) {
+        auto* e = static_cast<Entity*>(r.GetObject());
+        if (!e)
+            continue;
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            Component* c = e->components_[i].get();
+            c->destroyPending_ = true;
+            routines_.StopAll(*c);
+            if (c->callbacksEnabled_) {
+                c->callbacksEnabled_ = false;
+                Guard(c, [&] { c->OnDisable(); });
+            }
+        }
+    }
+    for (RefBase& r : refs) {
+        auto* e = static_cast<Entity*>(r.GetObject());
+        if (!e)
+            continue;
+        for (std::size_t i = 0; i < e->components_.size(); ++i) {
+            Component* c = e->components_[i].get();
+            if (c->awoken_)
+                Guard(c, [&] { c->OnDestroy(); });
+        }
+    }
+    // Delete children before parents so no transform points at a dead parent.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        auto* e = static_cast<Entity*>(it->GetObject());
+        if (!e)
+            continue;
+        for (EngineModule* m : moduleOrder_) {
+            for (auto& c : e->components_)
+                m->OnObjectDestroyed(*c);
+            m->OnObjectDestroyed(*e);
+        }
+        for (auto& c : e->components_) {
+            if (c->registryIndex_ >= 0 || c->tickIndex_[0] >= 0 || c->tickIndex_[1] >= 0 ||
+                c->tickIndex_[2] >= 0) {
+                UnregisterComponent(*c);
+            }
+        }
+        Transform& t = e->GetTransform();
+        for (Transform* child : t.children_)
+            child->parent_ = nullptr;
+        t.children_.clear();
+        if (t.parent_)
+            t.parent_->DetachChild(&t);
+        t.parent_ = nullptr;
+        Scene* scene = e->scene_;
+        std::unique_ptr<Entity> owned = scene->Release(e);
+        // Components go in reverse order so later ones can rely on earlier ones.
+        while (!e->components_.empty())
+            e->components_.pop_back();
+        owned.reset();
+    }
+    listsDirty_ = true;
+}
+
+// --- Scenes ---
+
+void Engine::DontDestroyOnLoad(Entity& entity) {
+    Transform& root = *entity.GetTransform().Root();
+    root.GetEntity().MoveToScene(*persistent_);
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& nameOrPath) {
+    pendingLoad_ = nameOrPath;
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        throw ArgumentError(fmt::format(
+            "Cannot load scene: Invalid scene index ({}). The build list has {} scenes.",
+            buildIndex, buildList_.size()));
+    }
+    pendingLoad_ = buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+bool Engine::LoadSceneNow(const std::string& nameOrPath) {
+    return PerformLoad(nameOrPath);
+}
+
+bool Engine::PerformLoad(const std::string& nameOrPath) {
+    SceneBuilder builder;
+    if (auto it = builders_.find(nameOrPath); it != builders_.end())
+        builder = it->second;
+    if (!builder && resolver_)
+        builder = resolver_(nameOrPath);
+    if (!builder) {
+        Log::Error(
+            fmt::format("Scene '{}' couldn't be loaded because it is not in the build list "
+                        "or cannot be found.",
+                        nameOrPath));
+        return false;
+    }
+    auto scene = std::make_unique<Scene>(nameOrPath, true);
+    for (std::size_t i = 0; i < buildList_.size(); ++i) {
+        if (buildList_[i] == nameOrPath)
+            scene->SetBuildIndex(static_cast<int>(i));
+    }
+    scene->BeginBatch();
+    std::string error;
+    bool ok = false;
+    try {
+        ok = builder(*scene, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!ok) {
+        Log::Error(fmt::format("Scene '{}' failed to load: {}", nameOrPath, error));
+        // Nothing in it has woken: dropping it runs no callbacks.
+        for (Entity* e : scene->RootEntities())
+            DestroyNow(e);
+        return false;
+    }
+    // Unload the old scene, then wake the new one.
+    std::unique_ptr<Scene> old = std::move(active_);
+    for (EngineModule* m : moduleOrder_)
+        m->OnSceneUnloading(*old);
+    for (Entity* e : old->RootEntities())
+        DestroyNow(e);
+    active_ = std::move(scene);
+    old.reset();
+    active_->EndBatch();
+    return true;
+}
+
+// --- Modules ---
+
+void Engine::AddModule(std::type_index type, std::unique_ptr<EngineModule> module) {
+    EngineModule* raw = module.get();
+    modules_.emplace_back(type, std::move(module));
+    moduleOrder_.push_back(raw);
+    std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
+                     [](EngineModule* a, EngineModule* b) { return a->Order() < b->Order(); });
+}
+
+// --- Queries ---
+
+Component* Engine::FindObjectOfType(const TypeInfo& type) const {
+    for (Component* c : all_) {
+        if (!c || !c->GetEntity().ActiveInHierarchy() || c->IsDestroyPending())
+            continue;
+        if (c->Type() && c->Type()->IsA(&type))
+            return c;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> Engine::FindObjectsOfType(const TypeInfo& type) const {
+    std::vector<Component*> out;
+    for (Component* c : all_) {
+        if (!c || !c->GetEntity().ActiveInHierarchy() || c->IsDestroyPending())
+            continue;
+        if (c->Type() && c->Type()->IsA(&type))
+            out.push_back(c);
+    }
+    return out;
+}
+
+Entity* Engine::FindWithTag(std::string_view tag) const {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (Entity* e : s->Entities()) {
+            if (e->ActiveInHierarchy() && !e->IsDestroyPending() && e->CompareTag(tag))
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Entity*> Engine::FindEntitiesWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (Entity* e : s->Entities()) {
+            if (e->ActiveInHierarchy() && !e->IsDestroyPending() && e->CompareTag(tag)) {
+                out.push_back(e);
+            }
+        }
+    }
+    return out;
+}
+
+Entity* Engine::Find(std::string_view nameOrPath) const {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        if (Entity* e = s->Find(nameOrPath); e && e->ActiveInHierarchy())
+            return e;
+    }
+    return nullptr;
+}
+
+}  // namespace ck

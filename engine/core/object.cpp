@@ -1,0 +1,125 @@
+#include "engine/core/object.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/type_registry.hpp"
+
+namespace ck {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// The object table: single-threaded like the rest of the engine.
+struct ObjectTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so index 0 means "none"
+    std::vector<std::uint32_t> free;
+    std::uint64_t nextInstanceId = 1;
+};
+
+ObjectTable& Table() {
+    static ObjectTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    ObjectTable& t = Table();
+    if (!t.free.empty()) {
+        index_ = t.free.back();
+        t.free.pop_back();
+    } else {
+        index_ = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    Slot& slot = t.slots[index_];
+    slot.object = this;
+    generation_ = slot.generation;
+    instanceId_ = t.nextInstanceId++;
+}
+
+Object::~Object() {
+    ObjectTable& t = Table();
+    Slot& slot = t.slots[index_];
+    slot.object = nullptr;
+    ++slot.generation;
+    if (slot.generation == 0)
+        slot.generation = 1;
+    t.free.push_back(index_);
+}
+
+const TypeInfo* Object::Type() const {
+    if (!typeLooked_) {
+        type_ = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
+        typeLooked_ = true;
+    }
+    return type_;
+}
+
+std::string Object::TypeName() const {
+    if (const TypeInfo* t = Type())
+        return t->Name();
+    return CppTypeName(typeid(*this));
+}
+
+std::string CppTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string out = (status == 0 && name) ? name.get() : type.name();
+    // Our own namespace adds noise in messages.
+    if (out.rfind("ck::", 0) == 0)
+        out = out.substr(4);
+    return out;
+}
+
+std::string TypeNameOf(const std::type_info& type) {
+    return TypeNameOf(std::type_index(type));
+}
+
+std::string TypeNameOf(std::type_index type) {
+    if (const TypeInfo* t = TypeRegistry::Instance().Find(type))
+        return t->Name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string out = (status == 0 && name) ? name.get() : type.name();
+    if (out.rfind("ck::", 0) == 0)
+        out = out.substr(4);
+    return out;
+}
+
+void RefBase::Assign(const Object* object) noexcept {
+    if (!object) {
+        Reset();
+        return;
+    }
+    object_ = const_cast<Object*>(object);
+    index_ = object->SlotIndex();
+    generation_ = object->Generation();
+}
+
+bool RefBase::IsSlotAlive(std::uint32_t index, std::uint32_t generation) noexcept {
+    const ObjectTable& t = Table();
+    return index != 0 && index < t.slots.size() && t.slots[index].generation == generation &&
+           t.slots[index].object != nullptr;
+}
+
+void RefBase::ThrowMissing(const std::type_info& type) const {
+    const std::string name = TypeNameOf(type);
+    if (!IsSet()) {
+        throw MissingReferenceError("The reference to " + name + " has not been assigned.");
+    }
+    throw MissingReferenceError("The object of type " + name +
+                                " has been destroyed but is still being accessed.");
+}
+
+}  // namespace ck

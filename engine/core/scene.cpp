@@ -1,0 +1,119 @@
+#include "engine/core/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/errors.hpp"
+
+namespace ck {
+
+Scene::Scene(std::string name, bool running) : name_(std::move(name)), running_(running) {}
+
+Scene::~Scene() = default;
+
+Entity* Scene::CreateEntity(std::string name, Transform* parent) {
+    if (parent && parent->GetEntity().GetScene() != this) {
+        throw ArgumentError("CreateEntity: the parent belongs to another scene");
+    }
+    std::unique_ptr<Entity> owned(new Entity(*this, std::move(name)));
+    Entity* e = owned.get();
+    entities_.push_back(std::move(owned));
+    // The flag is known before the transform attaches so that it wakes correctly.
+    EntityAccess::SetActiveInHierarchy(*e, parent ? parent->GetEntity().ActiveInHierarchy() : true);
+    e->Attach(MakeComponent<Transform>());
+    if (parent) {
+        e->transform_->parent_ = parent;
+        parent->AttachChild(e->transform_);
+        e->transform_->MarkDirty();
+    }
+    return e;
+}
+
+std::vector<Entity*> Scene::RootEntities() const {
+    std::vector<Entity*> out;
+    for (const auto& e : entities_) {
+        if (e && !e->GetTransform().Parent())
+            out.push_back(e.get());
+    }
+    return out;
+}
+
+std::vector<Entity*> Scene::Entities() const {
+    std::vector<Entity*> out;
+    out.reserve(entities_.size());
+    for (const auto& e : entities_) {
+        if (e)
+            out.push_back(e.get());
+    }
+    return out;
+}
+
+int Scene::EntityCount() const {
+    return static_cast<int>(std::count_if(entities_.begin(), entities_.end(),
+                                          [](const auto& e) { return e != nullptr; }));
+}
+
+Entity* Scene::Find(std::string_view nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& e : entities_) {
+        if (!e || e->IsDestroyPending())
+            continue;
+        if (slash == std::string_view::npos) {
+            if (e->GetName() == nameOrPath)
+                return e.get();
+        } else if (!e->GetTransform().Parent() && e->GetName() == first) {
+            if (Transform* t = e->GetTransform().Find(nameOrPath.substr(slash + 1))) {
+                return &t->GetEntity();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Scene::BeginBatch() {
+    ++batchDepth_;
+}
+
+void Scene::EndBatch() {
+    if (batchDepth_ == 0)
+        return;
+    if (--batchDepth_ > 0)
+        return;
+    auto pending = std::move(pendingWake_);
+    pendingWake_.clear();
+    // Wake in creation order, once per entity.
+    std::sort(pending.begin(), pending.end(),
+              [](Entity* a, Entity* b) { return a->InstanceId() < b->InstanceId(); });
+    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+    std::vector<RefBase> refs(pending.begin(), pending.end());
+    for (RefBase& r : refs) {
+        auto* e = static_cast<Entity*>(r.GetObject());
+        if (e && e->ActiveInHierarchy() && e->GetScene() && e->GetScene()->IsRunning()) {
+            e->WakeComponents();
+        }
+    }
+}
+
+void Scene::Adopt(std::unique_ptr<Entity> entity) {
+    entities_.push_back(std::move(entity));
+}
+
+std::unique_ptr<Entity> Scene::Release(Entity* entity) {
+    for (auto& e : entities_) {
+        if (e.get() == entity) {
+            needsCompact_ = true;
+            return std::move(e);
+        }
+    }
+    return nullptr;
+}
+
+void Scene::Compact() {
+    if (!needsCompact_)
+        return;
+    entities_.erase(std::remove(entities_.begin(), entities_.end(), nullptr), entities_.end());
+    needsCompact_ = false;
+}
+
+}  // namespace ck

@@ -1,0 +1,211 @@
+#include "engine/core/type_registry.hpp"
+
+#include <fmt/format.h>
+
+namespace ck {
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Add(std::string qualifiedName, std::type_index type) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name_ = std::move(qualifiedName);
+    auto dot = info->name_.rfind('.');
+    info->short_ = dot == std::string::npos ? info->name_ : info->name_.substr(dot + 1);
+    info->cpp_ = type;
+    TypeInfo& ref = *info;
+    if (auto old = byType_.find(type); old != byType_.end()) {
+        // Registering a type twice is a programming error; keep the first.
+        throw InvalidOperationError("type registered twice: " + ref.name_);
+    }
+    byName_[ref.name_] = &ref;
+    byShort_[ref.short_].push_back(&ref);
+    order_.push_back(&ref);
+    byType_[type] = std::move(info);
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    if (auto it = byName_.find(std::string(name)); it != byName_.end())
+        return it->second;
+    if (auto it = byShort_.find(std::string(name));
+        it != byShort_.end() && it->second.size() == 1) {
+        return it->second.front();
+    }
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second.get();
+}
+
+bool TypeRegistry::IsAmbiguous(std::string_view shortName) const {
+    auto it = byShort_.find(std::string(shortName));
+    return it != byShort_.end() && it->second.size() > 1;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    return order_;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : it->second.get();
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const {
+    auto it = enumsByName_.find(std::string(name));
+    return it == enumsByName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeInfo::Base() const {
+    if (!baseResolved_) {
+        base_ = baseType_ ? TypeRegistry::Instance().Find(*baseType_) : nullptr;
+        // Stay unresolved until the base registers (static initialisation order).
+        baseResolved_ = base_ != nullptr || !baseType_;
+    }
+    return base_;
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        if (t == other)
+            return true;
+    }
+    return false;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->Base())
+        chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const FieldInfo& f : (*it)->fields_)
+            out.push_back(&f);
+    }
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        for (const FieldInfo& f : t->fields_) {
+            if (f.name == name)
+                return &f;
+        }
+    }
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        for (const OperationInfo& op : t->operations_) {
+            if (op.name == name)
+                return &op;
+        }
+    }
+    return nullptr;
+}
+
+void* TypeInfo::Upcast(void* self, const TypeInfo* ancestor) const {
+    const TypeInfo* t = this;
+    while (t && t != ancestor) {
+        if (!t->toBase_)
+            return nullptr;
+        self = t->toBase_(self);
+        t = t->Base();
+    }
+    return t ? self : nullptr;
+}
+
+void TypeInfo::CopyFields(void* dst, const void* src) const {
+    const TypeInfo* t = this;
+    void* d = dst;
+    void* s = const_cast<void*>(src);
+    while (t) {
+        for (const FieldInfo& f : t->fields_)
+            f.copy(d, s);
+        if (!t->toBase_ || !t->Base())
+            break;
+        d = t->toBase_(d);
+        s = t->toBase_(s);
+        t = t->Base();
+    }
+}
+
+bool TypeInfo::HoldsRefs() const {
+    if (holdsRefs_ < 0) {
+        bool any = false;
+        for (const TypeInfo* t = this; t && !any; t = t->Base()) {
+            for (const FieldInfo& f : t->fields_)
+                any = any || f.holdsRefs;
+        }
+        holdsRefs_ = any ? 1 : 0;
+    }
+    return holdsRefs_ == 1;
+}
+
+void TypeInfo::VisitRefs(void* self, RefVisitor& visitor) const {
+    if (!HoldsRefs())
+        return;
+    const TypeInfo* t = this;
+    while (t) {
+        for (const FieldInfo& f : t->fields_) {
+            if (f.visitRefs)
+                f.visitRefs(self, visitor);
+        }
+        if (!t->toBase_ || !t->Base())
+            break;
+        self = t->toBase_(self);
+        t = t->Base();
+    }
+}
+
+void TypeInfo::Invoke(Object& self, std::string_view operation) const {
+    const OperationInfo* op = FindOperation(operation);
+    if (!op) {
+        throw ArgumentError(fmt::format("{} has no operation {}", name_, operation));
+    }
+    if (op->hasParam) {
+        throw ArgumentError(fmt::format("{}.{} needs an argument", name_, op->Signature()));
+    }
+    void* p = FromObject(&self);
+    if (!p)
+        throw InvalidCastError(fmt::format("object is not a {}", name_));
+    op->invoke(Upcast(p, op->owner), nullptr);
+}
+
+std::string OperationInfo::Signature() const {
+    if (!hasParam)
+        return name + "()";
+    return name + "(" + TypeNameOf(paramType) + ")";
+}
+
+const EnumInfo* FindEnum(std::type_index type) {
+    return TypeRegistry::Instance().FindEnum(type);
+}
+
+const TypeInfo* FindRecordType(std::type_index type) {
+    return TypeRegistry::Instance().Find(type);
+}
+
+const std::string* EnumInfo::NameOf(std::int64_t value) const {
+    for (const auto& [name, v] : values) {
+        if (v == value)
+            return &name;
+    }
+    return nullptr;
+}
+
+const std::int64_t* EnumInfo::ValueOf(std::string_view name) const {
+    for (const auto& [n, v] : values) {
+        if (n == name)
+            return &v;
+    }
+    return nullptr;
+}
+
+}  // namespace ck

@@ -1,0 +1,379 @@
+#pragma once
+// The type registry: one table per class says its qualified name, its base, its
+// fields in declaration order and the operations scene data may wire. Scene and asset
+// loading, cloning, the data store's JSON and the inspector all read it.
+//
+//   CK_REGISTER_TYPE(Spinner, "Demo.Spinner") {
+//       type.Base<ck::Component>()
+//           .Field("speed", &Spinner::speed)
+//           .Operation("Reverse", &Spinner::Reverse);
+//   }
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/field_traits.hpp"
+
+namespace ck {
+
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+
+enum class TypeRole : std::uint8_t { Component, Asset, Record, Other };
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    std::type_index valueType = typeid(void);
+    // For references (and lists of them): the C++ type referred to.
+    std::type_index refTarget = typeid(void);
+    // For lists: the kind of the elements.
+    FieldKind elementKind = FieldKind::Custom;
+    bool holdsRefs = false;
+    const TypeInfo* owner = nullptr;
+
+    // `self` points at an object of the declaring (owner) type.
+    std::function<Json(const void* self, WriteContext&)> write;
+    std::function<bool(void* self, const Json&, ReadContext&)> read;
+    std::function<void(void* dst, const void* src)> copy;
+    std::function<void(void* self, RefVisitor&)> visitRefs;  // empty when !holdsRefs
+    std::function<void*(void* self)> address;                // the value inside the object
+};
+
+struct OperationInfo {
+    std::string name;
+    bool hasParam = false;
+    std::type_index paramType = typeid(void);
+    FieldKind paramKind = FieldKind::Custom;
+    bool isStatic = false;
+    const TypeInfo* owner = nullptr;
+
+    // `self` points at an object of the owner type (ignored for static operations);
+    // `arg` at a value of paramType (nullptr without a parameter).
+    std::function<void(void* self, const void* arg)> invoke;
+    // Constant arguments written in scene data.
+    std::function<bool(const Json&, std::any& out, ReadContext&)> readConstant;
+    std::function<Json(const std::any&, WriteContext&)> writeConstant;
+    std::function<const void*(const std::any&)> constantAddress;
+    std::function<void(std::any&, RefVisitor&)> visitConstantRefs;  // empty without refs
+
+    std::string Signature() const;  // e.g. "SetSpeed(float)"
+};
+
+class TypeInfo {
+  public:
+    const std::string& Name() const { return name_; }        // qualified, e.g. "Brovik.X.Y"
+    const std::string& ShortName() const { return short_; }  // after the last '.'
+    std::type_index CppType() const { return cpp_; }
+    TypeRole Role() const { return role_; }
+    bool IsAbstract() const { return !create_; }
+    const TypeInfo* Base() const;
+
+    // True when this type is `other` or derives from it.
+    bool IsA(const TypeInfo* other) const;
+
+    const std::vector<FieldInfo>& OwnFields() const { return fields_; }
+    const std::vector<OperationInfo>& OwnOperations() const { return operations_; }
+    // Every field, base class first.
+    std::vector<const FieldInfo*> AllFields() const;
+    const FieldInfo* FindField(std::string_view name) const;
+    // Most-derived first, so a subclass's operation hides its base's.
+    const OperationInfo* FindOperation(std::string_view name) const;
+    // Required companion components, added before this one.
+    const std::vector<std::type_index>& Requires() const { return requires_; }
+
+    // A new object of this type (components, assets); nullptr for abstract types.
+    std::unique_ptr<Object> Create() const { return create_ ? create_() : nullptr; }
+    // A pointer to the object as this exact type, or nullptr if it is not one.
+    void* FromObject(Object* object) const { return fromObject_ ? fromObject_(object) : nullptr; }
+    // Converts a pointer to this type into a pointer to `ancestor` (this or a base).
+    void* Upcast(void* self, const TypeInfo* ancestor) const;
+
+    // Calls `fn(field, ownerPointer)` for every field of the object `self` (of this type).
+    template <class Fn>
+    void ForEachField(void* self, Fn&& fn) const;
+    // Copies every registered field from src to dst (both of this type).
+    void CopyFields(void* dst, const void* src) const;
+    // Visits every reference held by the fields of `self`.
+    void VisitRefs(void* self, RefVisitor& visitor) const;
+    bool HoldsRefs() const;
+
+    // Invokes a wired operation by name on an object of this type. Throws ArgumentError
+    // when the operation is unknown or the argument does not fit.
+    void Invoke(Object& self, std::string_view operation) const;
+
+  private:
+    friend class TypeRegistry;
+    template <class T>
+    friend class TypeBuilder;
+
+    std::string name_;
+    std::string short_;
+    std::type_index cpp_ = typeid(void);
+    std::optional<std::type_index> baseType_;
+    mutable const TypeInfo* base_ = nullptr;
+    mutable bool baseResolved_ = false;
+    TypeRole role_ = TypeRole::Other;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+    std::vector<std::type_index> requires_;
+    std::function<std::unique_ptr<Object>()> create_;
+    std::function<void*(Object*)> fromObject_;
+    std::function<void*(void*)> toBase_;
+    mutable int holdsRefs_ = -1;
+};
+
+class TypeRegistry {
+  public:
+    static TypeRegistry& Instance();
+
+    // Looks up by qualified name, or by short name where that is unique.
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    // True when a short name belongs to several types (files must qualify it).
+    bool IsAmbiguous(std::string_view shortName) const;
+    std::vector<const TypeInfo*> All() const;
+
+    const EnumInfo* FindEnum(std::type_index type) const;
+    const EnumInfo* FindEnum(std::string_view name) const;
+
+    template <class T>
+    bool Register(std::string qualifiedName, void (*build)(TypeBuilder<T>&));
+    template <class E>
+    bool RegisterEnum(std::string qualifiedName,
+                      std::vector<std::pair<std::string, std::int64_t>> values);
+
+  private:
+    TypeInfo& Add(std::string qualifiedName, std::type_index type);
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
+    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::unordered_map<std::string, std::vector<const TypeInfo*>> byShort_;
+    std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+    std::unordered_map<std::string, const EnumInfo*> enumsByName_;
+    std::vector<const TypeInfo*> order_;
+};
+
+template <class T>
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "Base<B>() needs B to be a base of T");
+        info_.baseType_ = std::type_index(typeid(B));
+        info_.toBase_ = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        return *this;
+    }
+
+    template <class C, class V>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        using Traits = FieldTraits<V>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = Traits::kind;
+        f.valueType = typeid(V);
+        f.owner = &info_;
+        if constexpr (Traits::kind == FieldKind::Reference) {
+            f.refTarget = typeid(typename Traits::Target);
+        }
+        if constexpr (Traits::kind == FieldKind::List) {
+            using E = typename Traits::Element;
+            f.elementKind = FieldTraits<E>::kind;
+            if constexpr (FieldTraits<E>::kind == FieldKind::Reference) {
+                f.refTarget = typeid(typename FieldTraits<E>::Target);
+            }
+        }
+        f.write = [member](const void* self, WriteContext& ctx) {
+            return Traits::Write(static_cast<const T*>(self)->*member, ctx);
+        };
+        f.read = [member](void* self, const Json& j, ReadContext& ctx) {
+            return Traits::Read(j, static_cast<T*>(self)->*member, ctx);
+        };
+        f.copy = [member](void* dst, const void* src) {
+            static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
+        };
+        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+        if constexpr (kHoldsRefs<V>) {
+            f.holdsRefs = true;
+            f.visitRefs = [member](void* self, RefVisitor& visitor) {
+                Traits::VisitRefs(static_cast<T*>(self)->*member, visitor);
+            };
+        }
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // A wired operation with no argument or one (its result, if any, is ignored).
+    template <class C, class R>
+    TypeBuilder& Operation(std::string name, R (C::*fn)()) {
+        OperationInfo op = MakeOp(std::move(name));
+        op.invoke = [fn](void* self, const void*) { (static_cast<T*>(self)->*fn)(); };
+        info_.operations_.push_back(std::move(op));
+        return *this;
+    }
+    template <class C, class R, class P>
+    TypeBuilder& Operation(std::string name, R (C::*fn)(P)) {
+        using V = std::remove_cvref_t<P>;
+        OperationInfo op = MakeOp(std::move(name));
+        SetParam<V>(op);
+        op.invoke = [fn](void* self, const void* arg) {
+            (static_cast<T*>(self)->*fn)(*static_cast<const V*>(arg));
+        };
+        info_.operations_.push_back(std::move(op));
+        return *this;
+    }
+    template <class R>
+    TypeBuilder& StaticOperation(std::string name, R (*fn)()) {
+        OperationInfo op = MakeOp(std::move(name));
+        op.isStatic = true;
+        op.invoke = [fn](void*, const void*) { fn(); };
+        info_.operations_.push_back(std::move(op));
+        return *this;
+    }
+    template <class R, class P>
+    TypeBuilder& StaticOperation(std::string name, R (*fn)(P)) {
+        using V = std::remove_cvref_t<P>;
+        OperationInfo op = MakeOp(std::move(name));
+        op.isStatic = true;
+        SetParam<V>(op);
+        op.invoke = [fn](void*, const void* arg) { fn(*static_cast<const V*>(arg)); };
+        info_.operations_.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Requires() {
+        info_.requires_.push_back(typeid(C));
+        return *this;
+    }
+
+  private:
+    OperationInfo MakeOp(std::string name) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.owner = &info_;
+        return op;
+    }
+    template <class V>
+    static void SetParam(OperationInfo& op) {
+        op.hasParam = true;
+        op.paramType = typeid(V);
+        op.paramKind = FieldTraits<V>::kind;
+        op.readConstant = [](const Json& j, std::any& out, ReadContext& ctx) {
+            V value{};
+            if (!FieldTraits<V>::Read(j, value, ctx))
+                return false;
+            out = std::move(value);
+            return true;
+        };
+        op.writeConstant = [](const std::any& value, WriteContext& ctx) {
+            return FieldTraits<V>::Write(std::any_cast<const V&>(value), ctx);
+        };
+        op.constantAddress = [](const std::any& value) -> const void* {
+            return std::any_cast<V>(&value);
+        };
+        if constexpr (kHoldsRefs<V>) {
+            op.visitConstantRefs = [](std::any& value, RefVisitor& visitor) {
+                FieldTraits<V>::VisitRefs(*std::any_cast<V>(&value), visitor);
+            };
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+template <class T>
+bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder<T>&)) {
+    TypeInfo& info = Add(std::move(qualifiedName), typeid(T));
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info.role_ = TypeRole::Component;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.create_ = []() -> std::unique_ptr<Object> { return MakeComponent<T>(); };
+        }
+    } else if constexpr (std::is_base_of_v<Object, T>) {
+        info.role_ = TypeRole::Asset;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.create_ = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
+        }
+    } else {
+        info.role_ = TypeRole::Record;
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    }
+    TypeBuilder<T> builder(info);
+    if (build)
+        build(builder);
+    return true;
+}
+
+template <class E>
+bool TypeRegistry::RegisterEnum(std::string qualifiedName,
+                                std::vector<std::pair<std::string, std::int64_t>> values) {
+    auto info = std::make_unique<EnumInfo>();
+    info->name = std::move(qualifiedName);
+    info->values = std::move(values);
+    enumsByName_[info->name] = info.get();
+    auto dot = info->name.rfind('.');
+    if (dot != std::string::npos)
+        enumsByName_.emplace(info->name.substr(dot + 1), info.get());
+    enums_[typeid(E)] = std::move(info);
+    return true;
+}
+
+template <class Fn>
+void TypeInfo::ForEachField(void* self, Fn&& fn) const {
+    // Collect the chain from the root base down so base fields come first.
+    const TypeInfo* chain[32];
+    void* ptrs[32];
+    int n = 0;
+    for (const TypeInfo* t = this; t && n < 32; t = t->Base()) {
+        chain[n] = t;
+        ptrs[n] = self;
+        self = t->toBase_ && t->Base() ? t->toBase_(self) : self;
+        ++n;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        for (const FieldInfo& f : chain[i]->fields_)
+            fn(f, ptrs[i]);
+    }
+}
+
+#define CK_CONCAT_INNER(a, b) a##b
+#define CK_CONCAT(a, b) CK_CONCAT_INNER(a, b)
+
+// Registers Type under QualifiedName; the braces that follow fill in `type`.
+#define CK_REGISTER_TYPE(Type, QualifiedName)                                                 \
+    static void CK_CONCAT(ckRegisterType_, __LINE__)(::ck::TypeBuilder<Type> & type);         \
+    [[maybe_unused]] static const bool CK_CONCAT(ckRegistered_, __LINE__) =                   \
+        ::ck::TypeRegistry::Instance().Register<Type>(QualifiedName,                          \
+                                                      &CK_CONCAT(ckRegisterType_, __LINE__)); \
+    static void CK_CONCAT(ckRegisterType_,                                                    \
+                          __LINE__)([[maybe_unused]] ::ck::TypeBuilder<Type> & type)
+
+// A plain serializable struct used as a field value (registered the same way).
+#define CK_REGISTER_RECORD(Type, QualifiedName) CK_REGISTER_TYPE(Type, QualifiedName)
+
+// Registers an enumeration's names: CK_REGISTER_ENUM(Dir, "Ns.Dir", {{"Up", 0}, {"Down", 1}}).
+#define CK_REGISTER_ENUM(Type, QualifiedName, ...)                              \
+    [[maybe_unused]] static const bool CK_CONCAT(ckRegisteredEnum_, __LINE__) = \
+        ::ck::TypeRegistry::Instance().RegisterEnum<Type>(                      \
+            QualifiedName, std::vector<std::pair<std::string, std::int64_t>> __VA_ARGS__)
+
+}  // namespace ck
