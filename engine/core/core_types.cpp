@@ -1,4 +1,5 @@
 // Registrations of the core's own types.
+#include "engine/core/asset.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/type_registry.hpp"
 
