@@ -93,6 +93,7 @@ class Component : public Object {
     std::uint8_t tickMask_ = 0;
     std::int32_t tickIndex_[3] = {-1, -1, -1};
     std::int32_t registryIndex_ = -1;
+    std::int32_t startIndex_ = -1;
     std::vector<std::pair<std::string, std::uint64_t>> invokes_;  // by Invoke, with names
 };
 

@@ -62,6 +62,13 @@ void LogCallbackUnknownError(const Object* context) {
     Log::Error("Exception: unknown error", context);
 }
 
+// Module callbacks may create modules (a component woken inside one asks for its
+// system): phases walk a copy so the list can grow safely; a new module joins at the
+// next phase.
+static std::vector<EngineModule*> Snapshot(const std::vector<EngineModule*>& modules) {
+    return modules;
+}
+
 // --- Frame ---
 
 void Engine::Step(float realDelta) {
@@ -73,18 +80,18 @@ void Engine::Step(float realDelta) {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
 
-    for (EngineModule* m : moduleOrder_)
+    for (EngineModule* m : Snapshot(moduleOrder_))
         Guard(nullptr, [&] { m->OnFrameStart(); });
     RunStarts();
     RunPhysics();
-    for (EngineModule* m : moduleOrder_)
+    for (EngineModule* m : Snapshot(moduleOrder_))
         Guard(nullptr, [&] { m->OnInput(); });
     RunTick(kPhaseUpdate);
     routines_.ResumeFrame();
     RunTick(kPhaseLateUpdate);
-    for (EngineModule* m : moduleOrder_)
+    for (EngineModule* m : Snapshot(moduleOrder_))
         Guard(nullptr, [&] { m->OnAnimate(); });
-    for (EngineModule* m : moduleOrder_)
+    for (EngineModule* m : Snapshot(moduleOrder_))
         Guard(nullptr, [&] { m->OnRender(); });
     EndOfFrame();
 }
@@ -95,16 +102,22 @@ void Engine::RunFrames(int frames, float delta) {
 }
 
 void Engine::RunStarts() {
-    auto pending = std::move(starts_);
-    starts_.clear();
-    for (Component* c : pending) {
-        if (!c)
-            continue;
+    // Walk the queue in place: a Start may destroy a queued component (its slot is
+    // nulled) or queue new ones, which wait for the next frame.
+    const std::size_t count = starts_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = starts_[i];
+        if (!c) continue;
+        starts_[i] = nullptr;
         c->startQueued_ = false;
-        if (c->started_ || !c->callbacksEnabled_)
-            continue;
+        c->startIndex_ = -1;
+        if (c->started_ || !c->callbacksEnabled_) continue;
         c->started_ = true;
         Guard(c, [&] { c->Start(); });
+    }
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        if (starts_[i]) starts_[i]->startIndex_ = static_cast<std::int32_t>(i);
     }
 }
 
@@ -147,7 +160,7 @@ void Engine::RunPhysics() {
         time_.fixedTime += step;
         time_.inPhysicsStep = true;
         RunTick(kPhaseFixedUpdate);
-        for (EngineModule* m : moduleOrder_) {
+        for (EngineModule* m : Snapshot(moduleOrder_)) {
             Guard(nullptr, [&] { m->OnPhysicsStep(time_.fixedDeltaTime); });
         }
         routines_.ResumePhysicsStep();
@@ -157,7 +170,7 @@ void Engine::RunPhysics() {
 
 void Engine::EndOfFrame() {
     ProcessDestroyQueue();
-    for (EngineModule* m : moduleOrder_)
+    for (EngineModule* m : Snapshot(moduleOrder_))
         Guard(nullptr, [&] { m->OnFrameEnd(); });
     if (pendingLoad_) {
         std::string name = *pendingLoad_;
@@ -204,7 +217,9 @@ void Engine::UnregisterComponent(Component& c) {
             ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = nullptr;
         c.tickIndex_[p] = -1;
     }
-    std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startIndex_ >= 0) starts_[static_cast<std::size_t>(c.startIndex_)] = nullptr;
+    c.startIndex_ = -1;
+    c.startQueued_ = false;
     listsDirty_ = true;
 }
 
@@ -212,6 +227,7 @@ void Engine::QueueStart(Component& c) {
     if (c.started_ || c.startQueued_)
         return;
     c.startQueued_ = true;
+    c.startIndex_ = static_cast<std::int32_t>(starts_.size());
     starts_.push_back(&c);
 }
 

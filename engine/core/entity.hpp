@@ -117,6 +117,7 @@ class Entity final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Scene* scene_ = nullptr;
+    std::int32_t sceneIndex_ = -1;  // slot in the scene's entity list
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -17,7 +17,7 @@ Entity* Scene::CreateEntity(std::string name, Transform* parent) {
     }
     std::unique_ptr<Entity> owned(new Entity(*this, std::move(name)));
     Entity* e = owned.get();
-    entities_.push_back(std::move(owned));
+    Adopt(std::move(owned));
     // The flag is known before the transform attaches so that it wakes correctly.
     EntityAccess::SetActiveInHierarchy(*e, parent ? parent->GetEntity().ActiveInHierarchy() : true);
     e->Attach(MakeComponent<Transform>());
