@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+
 #include "engine/core/type_registry.hpp"
 #include "engine/math/rotation.hpp"
 
@@ -51,6 +55,26 @@ const char* FieldKindName(FieldKind kind) {
 }
 
 namespace detail {
+
+Json FloatJson(float value) {
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
+    // The shortest decimal text that reads back as this float, then the double nearest to
+    // that text: JSON's writer prints that double with the same short digits.
+    char text[32];
+    auto end = fmt::format_to_n(text, sizeof text - 1, "{}", value).out;
+    double nearest = 0;
+#if defined(__cpp_lib_to_chars)
+    if (std::from_chars(text, end, nearest).ec != std::errc())
+        return static_cast<double>(value);
+#else
+    *end = '\0';
+    nearest = std::strtod(text, nullptr);
+#endif
+    if (static_cast<float>(nearest) != value)
+        return static_cast<double>(value);
+    return nearest;
+}
 
 bool ReadNumber(const Json& j, double& out, ReadContext& ctx, const char* what) {
     if (!j.is_number()) {
@@ -147,7 +171,9 @@ bool FieldTraits<Color>::Read(const Json& j, Color& c, ReadContext& ctx) {
 Json FieldTraits<AnimationCurve>::Write(const AnimationCurve& c, WriteContext&) {
     Json keys = Json::array();
     for (const Keyframe& k : c.Keys()) {
-        keys.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+        keys.push_back(
+            Json::array({detail::FloatJson(k.time), detail::FloatJson(k.value),
+                         detail::FloatJson(k.inTangent), detail::FloatJson(k.outTangent)}));
     }
     return Json{{"keys", keys}};
 }
@@ -172,9 +198,10 @@ bool FieldTraits<AnimationCurve>::Read(const Json& j, AnimationCurve& c, ReadCon
         double v[4] = {0, 0, 0, 0};
         for (std::size_t n = 0; n < k.size(); ++n)
             ok = detail::ReadNumber(k[n], v[n], ctx, "a number") && ok;
-        if (ok) {
-            curve.AddKey(Keyframe{static_cast<float>(v[0]), static_cast<float>(v[1]),
-                                  static_cast<float>(v[2]), static_cast<float>(v[3])});
+        if (ok && curve.AddKey(Keyframe{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                        static_cast<float>(v[2]), static_cast<float>(v[3])}) < 0) {
+            ctx.Error("two keys at the same time");
+            ok = false;
         }
     }
     if (ok)

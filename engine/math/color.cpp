@@ -10,25 +10,33 @@ namespace ck {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-char HexChar(int nibble) { return "0123456789ABCDEF"[nibble & 0xF]; }
+char HexChar(int nibble) {
+    return "0123456789ABCDEF"[nibble & 0xF];
+}
 
 }  // namespace
 
 bool Color::TryParseHex(std::string_view text, Color& out) {
-    if (text.size() != 7 && text.size() != 9) return false;
-    if (text[0] != '#') return false;
+    if (text.size() != 7 && text.size() != 9)
+        return false;
+    if (text[0] != '#')
+        return false;
     float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const std::size_t count = (text.size() - 1) / 2;
     for (std::size_t i = 0; i < count; ++i) {
         int hi = HexDigit(text[1 + 2 * i]);
         int lo = HexDigit(text[2 + 2 * i]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     out = Color{channels[0], channels[1], channels[2], channels[3]};
@@ -48,7 +56,9 @@ std::string Color::ToHex(bool withAlpha) const {
     return text;
 }
 
-Color Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+Color Lerp(const Color& a, const Color& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 Color LerpUnclamped(const Color& a, const Color& b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -66,12 +76,18 @@ Color HSVToRGB(float h, float s, float v) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector % 6) {  // 6 only when rounding pushes h * 6 up to 6: that is red again
-        case 0: return Color{v, t, p, 1.0f};
-        case 1: return Color{q, v, p, 1.0f};
-        case 2: return Color{p, v, t, 1.0f};
-        case 3: return Color{p, q, v, 1.0f};
-        case 4: return Color{t, p, v, 1.0f};
-        default: return Color{v, p, q, 1.0f};
+        case 0:
+            return Color{v, t, p, 1.0f};
+        case 1:
+            return Color{q, v, p, 1.0f};
+        case 2:
+            return Color{p, v, t, 1.0f};
+        case 3:
+            return Color{p, q, v, 1.0f};
+        case 4:
+            return Color{t, p, v, 1.0f};
+        default:
+            return Color{v, p, q, 1.0f};
     }
 }
 

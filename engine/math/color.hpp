@@ -59,9 +59,15 @@ constexpr Color operator-(const Color& x, const Color& y) {
 constexpr Color operator*(const Color& x, const Color& y) {
     return Color{x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
-constexpr Color operator*(const Color& c, float s) { return Color{c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator*(float s, const Color& c) { return c * s; }
-constexpr Color operator/(const Color& c, float s) { return Color{c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator*(const Color& c, float s) {
+    return Color{c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, const Color& c) {
+    return c * s;
+}
+constexpr Color operator/(const Color& c, float s) {
+    return Color{c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 // Channel-wise, alpha included; t clamped to [0, 1] for Lerp.
 Color Lerp(const Color& a, const Color& b, float t);

@@ -9,11 +9,13 @@
 namespace ck {
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) {
-    for (const Keyframe& k : keys) AddKey(k);
+    for (const Keyframe& k : keys)
+        AddKey(k);
 }
 
 AnimationCurve::AnimationCurve(const std::vector<Keyframe>& keys) {
-    for (const Keyframe& k : keys) AddKey(k);
+    for (const Keyframe& k : keys)
+        AddKey(k);
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -31,7 +33,8 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
     AnimationCurve curve;
     curve.AddKey(t0, v0);
-    if (t0 != t1) curve.AddKey(t1, v1);
+    if (t0 != t1)
+        curve.AddKey(t1, v1);
     return curve;
 }
 
@@ -40,10 +43,12 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    if (!std::isfinite(key.time)) return -1;
+    if (!std::isfinite(key.time))
+        return -1;
     auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                [](const Keyframe& k, float time) { return k.time < time; });
-    if (it != keys_.end() && it->time == key.time) return -1;
+    if (it != keys_.end() && it->time == key.time)
+        return -1;
     it = keys_.insert(it, key);
     return static_cast<int>(it - keys_.begin());
 }
@@ -51,24 +56,28 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= Length()) {
         throw IndexOutOfRangeError("key index " + std::to_string(index) +
-                                   " is outside the curve's " + std::to_string(Length()) +
-                                   " keys");
+                                   " is outside the curve's " + std::to_string(Length()) + " keys");
     }
     keys_.erase(keys_.begin() + index);
 }
 
 float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
-    if (std::isnan(t)) return t;
-    if (t <= keys_.front().time) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
+    if (keys_.empty())
+        return 0.0f;
+    if (std::isnan(t))
+        return t;
+    if (t <= keys_.front().time)
+        return keys_.front().value;
+    if (t >= keys_.back().time)
+        return keys_.back().value;
 
     // First key strictly after t; t lies inside the key range, so it has a predecessor.
     auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
                                  [](float time, const Keyframe& k) { return time < k.time; });
     const Keyframe& k0 = *(next - 1);
     const Keyframe& k1 = *next;
-    if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
+    if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent))
+        return k0.value;
 
     const float dt = k1.time - k0.time;
     const float s = (t - k0.time) / dt;

@@ -16,7 +16,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     // Keys in any order; like AddKey, a key whose time is already taken is dropped.
     AnimationCurve(std::initializer_list<Keyframe> keys);
@@ -47,7 +47,7 @@ public:
 
     bool operator==(const AnimationCurve&) const = default;
 
-private:
+  private:
     std::vector<Keyframe> keys_;  // sorted by time, times unique
 };
 

@@ -1,6 +1,5 @@
 #include "engine/math/random.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/errors.hpp"
@@ -23,7 +22,9 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 constexpr std::uint32_t k24Bits = (1u << 24) - 1;
 
@@ -37,7 +38,8 @@ void RandomState::InitState(std::uint32_t seed) {
     state_.s[1] = static_cast<std::uint32_t>(a >> 32);
     state_.s[2] = static_cast<std::uint32_t>(b);
     state_.s[3] = static_cast<std::uint32_t>(b >> 32);
-    if (state_ == State{}) state_.s[0] = 1;  // unreachable in practice, but never stuck at 0
+    if (state_ == State{})
+        state_.s[0] = 1;  // unreachable in practice, but never stuck at 0
 }
 
 void RandomState::SetState(const State& state) {
@@ -61,7 +63,8 @@ std::uint32_t RandomState::NextUInt32() {
 }
 
 int RandomState::Range(int a, int b) {
-    if (b <= a) return a;
+    if (b <= a)
+        return a;
     // Lemire's multiply-and-reject: unbiased, and rarely needs a second draw.
     const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
     std::uint64_t m = static_cast<std::uint64_t>(NextUInt32()) * span;
@@ -81,11 +84,10 @@ float RandomState::Value() {
 }
 
 float RandomState::Range(float a, float b) {
-    // In double so that even (-max, max) has no overflow; clamped because a + (b - a) need not
-    // round back to b exactly.
+    // In double, b - a is exact and cannot overflow, so v = 0 and v = 1 give exactly a and b
+    // and nothing in between rounds past either end.
     const double v = Value();
-    const float x = static_cast<float>(a + (static_cast<double>(b) - a) * v);
-    return Clamp(x, std::min(a, b), std::max(a, b));
+    return static_cast<float>(a + (static_cast<double>(b) - a) * v);
 }
 
 float RandomState::Signed() {
@@ -97,14 +99,16 @@ float RandomState::Signed() {
 Vector2 RandomState::InsideUnitCircle() {
     for (;;) {
         float x = Signed(), y = Signed();
-        if (x * x + y * y <= 1.0f) return Vector2(x, y);
+        if (x * x + y * y <= 1.0f)
+            return Vector2(x, y);
     }
 }
 
 Vector3 RandomState::InsideUnitSphere() {
     for (;;) {
         float x = Signed(), y = Signed(), z = Signed();
-        if (x * x + y * y + z * z <= 1.0f) return Vector3(x, y, z);
+        if (x * x + y * y + z * z <= 1.0f)
+            return Vector3(x, y, z);
     }
 }
 

@@ -18,12 +18,12 @@ namespace detail {
 // Mixed int/float arguments, e.g. Range(0, 2.5f), mean a real draw.
 template <class A, class B>
 concept MixedRealRange = std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                         !(std::is_integral_v<A> && std::is_integral_v<B>) &&
-                         !(std::is_same_v<A, float> && std::is_same_v<B, float>);
+    !(std::is_integral_v<A> && std::is_integral_v<B>)&&!(std::is_same_v<A, float> &&
+                                                         std::is_same_v<B, float>);
 }  // namespace detail
 
 class RandomState {
-public:
+  public:
     // Everything needed to continue the sequence exactly where it was.
     struct State {
         std::uint32_t s[4] = {0, 0, 0, 0};
@@ -46,10 +46,8 @@ public:
     // a <= x <= b (both ends possible); the bounds may come in either order.
     float Range(float a, float b);
     template <class A, class B>
-        requires detail::MixedRealRange<A, B>
-    float Range(A a, B b) {
-        return Range(static_cast<float>(a), static_cast<float>(b));
-    }
+    requires detail::MixedRealRange<A, B>
+    float Range(A a, B b) { return Range(static_cast<float>(a), static_cast<float>(b)); }
 
     // 0 <= x <= 1, both ends possible.
     float Value();
@@ -67,7 +65,7 @@ public:
                    float saturationMax = 1.0f, float valueMin = 0.0f, float valueMax = 1.0f,
                    float alphaMin = 1.0f, float alphaMax = 1.0f);
 
-private:
+  private:
     // Uniform in [-1, 1], from 24 random bits.
     float Signed();
 
@@ -77,7 +75,7 @@ private:
 // The run's shared generator. It starts as if InitState(0) had been called; the program seeds
 // it once at start-up (or from a replay's seed).
 class Random {
-public:
+  public:
     static RandomState& Global();
 
     static void InitState(std::uint32_t seed) { Global().InitState(seed); }
@@ -89,7 +87,7 @@ public:
     // a <= x <= b.
     static float Range(float a, float b) { return Global().Range(a, b); }
     template <class A, class B>
-        requires detail::MixedRealRange<A, B>
+    requires detail::MixedRealRange<A, B>
     static float Range(A a, B b) {
         return Global().Range(static_cast<float>(a), static_cast<float>(b));
     }
@@ -100,8 +98,8 @@ public:
     static Vector3 OnUnitSphere() { return Global().OnUnitSphere(); }
     static Quaternion RotationUniform() { return Global().RotationUniform(); }
     static Color ColorHSV(float hueMin = 0.0f, float hueMax = 1.0f, float saturationMin = 0.0f,
-                          float saturationMax = 1.0f, float valueMin = 0.0f,
-                          float valueMax = 1.0f, float alphaMin = 1.0f, float alphaMax = 1.0f) {
+                          float saturationMax = 1.0f, float valueMin = 0.0f, float valueMax = 1.0f,
+                          float alphaMin = 1.0f, float alphaMax = 1.0f) {
         return Global().ColorHSV(hueMin, hueMax, saturationMin, saturationMax, valueMin, valueMax,
                                  alphaMin, alphaMax);
     }

@@ -16,16 +16,19 @@ constexpr double kPiD = 3.14159265358979323846;
 // half turn of a level direction happens about up.
 Vector3 AnyPerpendicular(const Vector3& v) {
     Vector3 p = Vector3Up - v * glm::dot(v, Vector3Up);
-    if (glm::dot(p, p) < 1e-6f) p = Vector3Right - v * glm::dot(v, Vector3Right);
+    if (glm::dot(p, p) < 1e-6f)
+        p = Vector3Right - v * glm::dot(v, Vector3Right);
     return glm::normalize(p);
 }
 
 // Degrees wrapped into [0, 360), never handing back 360 itself or -0.
 float Wrap360(double radians) {
     double degrees = std::fmod(radians * (180.0 / kPiD), 360.0);
-    if (degrees < 0.0) degrees += 360.0;
+    if (degrees < 0.0)
+        degrees += 360.0;
     float f = static_cast<float>(degrees);
-    if (f >= 360.0f) f = 0.0f;
+    if (f >= 360.0f)
+        f = 0.0f;
     return f + 0.0f;
 }
 
@@ -33,7 +36,8 @@ float Wrap360(double radians) {
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
     Vector3 n = Normalized(axis);
-    if (n == Vector3Zero) return QuaternionIdentity;
+    if (n == Vector3Zero)
+        return QuaternionIdentity;
     return glm::angleAxis(degrees * Deg2Rad, n);
 }
 
@@ -46,12 +50,15 @@ Quaternion Euler(float x, float y, float z) {
     return Quaternion(qy * qx * qz);
 }
 
-Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vector3 EulerAngles(const Quaternion& qIn) {
     glm::dquat q(qIn.w, qIn.x, qIn.y, qIn.z);
     double len = glm::length(q);
-    if (!(len > 0.0)) return Vector3Zero;
+    if (!(len > 0.0))
+        return Vector3Zero;
     q /= len;
     const double w = q.w, x = q.x, y = q.y, z = q.z;
     // With q = qy * qx * qz and half angles X, Y, Z:
@@ -59,32 +66,34 @@ Vector3 EulerAngles(const Quaternion& qIn) {
     //   w - x = (cos X - sin X) cos(Y + Z)    y + z = (cos X - sin X) sin(Y + Z)
     // Reading the sum and difference of Y and Z this way stays accurate right up to the
     // gimbal lock, where only one of them still means anything.
-    const double p = std::hypot(w + x, y - z);  // sqrt(1 + sin x)
-    const double m = std::hypot(w - x, y + z);  // sqrt(1 - sin x)
+    const double p = std::hypot(w + x, y - z);  // sqrt(1 + sin of the x angle)
+    const double m = std::hypot(w - x, y + z);  // sqrt(1 - sin of the x angle)
     const double ax = std::atan2(2.0 * (w * x - y * z), p * m);
-    const double half = std::atan2(y - z, w + x);  // (y - z) / 2
-    const double sum = std::atan2(y + z, w - x);   // (y + z) / 2
-    constexpr double kLock = 1e-5;                 // within ~0.001 degrees of x = +-90
+    const double diff = std::atan2(y - z, w + x);  // (y angle - z angle) / 2
+    const double sum = std::atan2(y + z, w - x);   // (y angle + z angle) / 2
+    constexpr double kLock = 1e-6;                 // within ~0.0001 degrees of x = +-90
     double ay, az;
     if (m < kLock) {  // x = +90: only y - z is determined
-        ay = 2.0 * half;
+        ay = 2.0 * diff;
         az = 0.0;
     } else if (p < kLock) {  // x = -90: only y + z is determined
         ay = 2.0 * sum;
         az = 0.0;
     } else {
-        ay = sum + half;
-        az = sum - half;
+        ay = sum + diff;
+        az = sum - diff;
     }
     return Vector3(Wrap360(ax), Wrap360(ay), Wrap360(az));
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = Normalized(forward);
-    if (f == Vector3Zero) return QuaternionIdentity;
+    if (f == Vector3Zero)
+        return QuaternionIdentity;
     Vector3 right = glm::cross(Normalized(up), f);
     float rightLength = glm::length(right);
-    if (rightLength < 1e-6f) return FromToRotation(Vector3Forward, f);
+    if (rightLength < 1e-6f)
+        return FromToRotation(Vector3Forward, f);
     right /= rightLength;
     Vector3 trueUp = glm::cross(f, right);
     // Columns are where +x, +y and +z end up.
@@ -92,22 +101,29 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
 }
 
 Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
-    Vector3 a = Normalized(from);
-    Vector3 b = Normalized(to);
-    if (a == Vector3Zero || b == Vector3Zero) return QuaternionIdentity;
-    glm::dvec3 da(a), db(b);
-    double d = glm::dot(da, db);
-    if (d < -1.0 + 1e-7) return glm::angleAxis(Pi, AnyPerpendicular(a));
+    if (Normalized(from) == Vector3Zero || Normalized(to) == Vector3Zero) {
+        return QuaternionIdentity;
+    }
+    // Normalised in double: near-opposite directions make 1 + cos tiny, and a float unit
+    // vector's length error alone would swamp it.
+    glm::dvec3 a = glm::normalize(glm::dvec3(from));
+    glm::dvec3 b = glm::normalize(glm::dvec3(to));
+    double d = glm::dot(a, b);
+    glm::dvec3 c = glm::cross(a, b);
+    if (d < 0.0 && glm::dot(c, c) < 1e-24) {  // opposite: any perpendicular axis will do
+        return glm::angleAxis(Pi, AnyPerpendicular(Vector3(a)));
+    }
     // Half-way form: (1 + cos, sin * axis) normalised is the rotation by the full angle.
-    glm::dvec3 c = glm::cross(da, db);
     glm::dquat q(1.0 + d, c.x, c.y, c.z);
     return Quaternion(glm::normalize(q));
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+    // Land exactly on the target rather than on a rounded copy of it.
+    if (angle == 0.0f || maxDegrees >= angle)
+        return to;
+    return SlerpUnclamped(from, to, maxDegrees / angle);
 }
 
 Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
@@ -121,7 +137,8 @@ Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRa
     Vector3 t = target / targetLength;
     float length = std::max(0.0f, MoveTowards(currentLength, targetLength, maxMagnitudeDelta));
     float angle = std::atan2(glm::length(glm::cross(c, t)), glm::dot(c, t));
-    if (maxRadiansDelta >= angle) return t * length;
+    if (maxRadiansDelta >= angle)
+        return t * length;
     // Turning away stops at the opposite direction.
     float step = std::max(maxRadiansDelta, angle - Pi);
     Vector3 toward = t - c * glm::dot(c, t);
@@ -139,7 +156,8 @@ Quaternion SlerpUnclamped(const Quaternion& aIn, const Quaternion& bIn, float t)
         b = -b;
         d = -d;
     }
-    if (d > 0.9995f) return glm::normalize(a + (b - a) * t);
+    if (d > 0.9995f)
+        return glm::normalize(a + (b - a) * t);
     float theta = std::acos(d);
     float s = std::sin(theta);
     Quaternion r = a * (std::sin((1.0f - t) * theta) / s) + b * (std::sin(t * theta) / s);
@@ -167,6 +185,8 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return glm::dot(axis, glm::cross(from, to)) < 0.0f ? -angle : angle;
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
+Quaternion Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
 
 }  // namespace ck

@@ -5,6 +5,9 @@
 // turns toward right; about x, up toward forward; about z, right toward up. `a * b` applies b
 // first, and `q * v` rotates v. Angles are degrees except where a name says radians.
 #include "engine/math/types.hpp"
+// glm lets a Vector3 convert silently to a Quaternion (read as Euler radians), so a call like
+// Angle(v1, v2) must always see the vector overloads next to the quaternion ones.
+#include "engine/math/vector.hpp"
 
 namespace ck {
 
@@ -56,6 +59,8 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 Quaternion Inverse(const Quaternion& q);
 
 // q applied to v.
-inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 
 }  // namespace ck

@@ -14,16 +14,24 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 // The first argument decides the type, so Clamp(x, 0, 1) works for a float x.
 template <class T>
 constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> max) {
-    if (value < min) return min;
-    if (value > max) return max;
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
     return value;
 }
 
-constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+constexpr float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 // a + (b - a) * t with t clamped to [0, 1].
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float value);
@@ -54,7 +62,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 bool Approximately(float a, float b);
 
 // 1 for zero and positive values, -1 for negative ones.
-constexpr float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+constexpr float Sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 // Wraps t into [0, length): Repeat(-1, 3) == 2. A length of 0 or less gives 0.
 float Repeat(float t, float length);

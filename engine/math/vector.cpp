@@ -20,7 +20,8 @@ template <class V>
 V ClampMagnitudeImpl(const V& v, float maxLength) {
     maxLength = std::max(0.0f, maxLength);
     float sqr = glm::dot(v, v);
-    if (sqr <= maxLength * maxLength) return v;
+    if (sqr <= maxLength * maxLength)
+        return v;
     return v * (maxLength / std::sqrt(sqr));
 }
 
@@ -28,25 +29,46 @@ template <class V>
 V MoveTowardsImpl(const V& current, const V& target, float maxDistanceDelta) {
     V diff = target - current;
     float dist = glm::length(diff);
-    if (dist == 0.0f || (maxDistanceDelta >= 0.0f && dist <= maxDistanceDelta)) return target;
+    if (dist == 0.0f || (maxDistanceDelta >= 0.0f && dist <= maxDistanceDelta))
+        return target;
     return current + diff * (maxDistanceDelta / dist);
 }
 
 }  // namespace
 
-Vector2 Normalized(const Vector2& v) { return NormalizedImpl(v); }
-Vector3 Normalized(const Vector3& v) { return NormalizedImpl(v); }
+Vector2 Normalized(const Vector2& v) {
+    return NormalizedImpl(v);
+}
+Vector3 Normalized(const Vector3& v) {
+    return NormalizedImpl(v);
+}
 
-float Distance(const Vector2& a, const Vector2& b) { return glm::length(b - a); }
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(b - a); }
+float Distance(const Vector2& a, const Vector2& b) {
+    return glm::length(b - a);
+}
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(b - a);
+}
 
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * t;
+}
+Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 
-Vector2 ClampMagnitude(const Vector2& v, float maxLength) { return ClampMagnitudeImpl(v, maxLength); }
-Vector3 ClampMagnitude(const Vector3& v, float maxLength) { return ClampMagnitudeImpl(v, maxLength); }
+Vector2 ClampMagnitude(const Vector2& v, float maxLength) {
+    return ClampMagnitudeImpl(v, maxLength);
+}
+Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
+    return ClampMagnitudeImpl(v, maxLength);
+}
 
 Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     return MoveTowardsImpl(current, target, maxDistanceDelta);
@@ -57,7 +79,8 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
 
 Vector3 SmoothDamp(const Vector3& current, const Vector3& targetIn, Vector3& velocity,
                    float smoothTime, float deltaTime, float maxSpeed) {
-    if (!(deltaTime > 0.0f)) return current;
+    if (!(deltaTime > 0.0f))
+        return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -80,7 +103,8 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& targetIn, Vector3& vel
 
 Vector3 Project(const Vector3& v, const Vector3& onNormal) {
     float sqr = glm::dot(onNormal, onNormal);
-    if (sqr < kMinLength * kMinLength) return Vector3(0.0f);
+    if (sqr < kMinLength * kMinLength)
+        return Vector3(0.0f);
     return onNormal * (glm::dot(v, onNormal) / sqr);
 }
 
@@ -102,12 +126,14 @@ float Angle(const Vector2& from, const Vector2& to) {
 }
 
 float Angle(const Vector3& from, const Vector3& to) {
-    if (glm::dot(from, from) == 0.0f || glm::dot(to, to) == 0.0f) return 0.0f;
+    if (glm::dot(from, from) == 0.0f || glm::dot(to, to) == 0.0f)
+        return 0.0f;
     return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * Rad2Deg;
 }
 
 float SignedAngle(const Vector2& from, const Vector2& to) {
-    if (glm::dot(from, from) == 0.0f || glm::dot(to, to) == 0.0f) return 0.0f;
+    if (glm::dot(from, from) == 0.0f || glm::dot(to, to) == 0.0f)
+        return 0.0f;
     float cross = from.x * to.y - from.y * to.x;
     return std::atan2(cross, glm::dot(from, to)) * Rad2Deg;
 }
