@@ -110,6 +110,29 @@ Entity* Engine::Instantiate(const Entity& original, Transform* parent, bool worl
     return root;
 }
 
+Entity* Engine::CloneInto(const Entity& original, Scene& scene, Transform* parent) {
+    if (parent && parent->GetEntity().GetScene() != &scene)
+        throw ArgumentError("CloneInto: the parent belongs to another scene");
+    CloneJob job{scene, {}, {}};
+    scene.BeginBatch();
+    Entity* root = nullptr;
+    try {
+        root = CloneTree(original, parent, job);
+        job.map.Seal();
+        for (Component* c : job.clones) {
+            const TypeInfo* type = c->Type();
+            type->VisitRefs(type->FromObject(c), job.map);
+        }
+    } catch (...) {
+        if (root)
+            DestroyNow(root);
+        scene.EndBatch();
+        throw;
+    }
+    scene.EndBatch();
+    return root;
+}
+
 Entity* Engine::Instantiate(const Entity& original) {
     return Instantiate(original, nullptr, false);
 }

@@ -73,7 +73,7 @@ void Component::StopAllRoutines() {
 namespace {
 Routine InvokeLater(Component* self, std::string op, float delay, float repeat) {
     if (delay > 0) {
-        co_await WaitForSeconds(delay);
+        co_await WaitForSeconds{delay};
     } else {
         co_await NextFrame();
     }
@@ -84,7 +84,7 @@ Routine InvokeLater(Component* self, std::string op, float delay, float repeat) 
         type->Invoke(*self, op);
         if (repeat <= 0)
             co_return;
-        co_await WaitForSeconds(repeat);
+        co_await WaitForSeconds{repeat};
     }
 }
 }  // namespace

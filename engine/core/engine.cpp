@@ -107,17 +107,20 @@ void Engine::RunStarts() {
     const std::size_t count = starts_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = starts_[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         starts_[i] = nullptr;
         c->startQueued_ = false;
         c->startIndex_ = -1;
-        if (c->started_ || !c->callbacksEnabled_) continue;
+        if (c->started_ || !c->callbacksEnabled_)
+            continue;
         c->started_ = true;
         Guard(c, [&] { c->Start(); });
     }
     starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(count));
     for (std::size_t i = 0; i < starts_.size(); ++i) {
-        if (starts_[i]) starts_[i]->startIndex_ = static_cast<std::int32_t>(i);
+        if (starts_[i])
+            starts_[i]->startIndex_ = static_cast<std::int32_t>(i);
     }
 }
 
@@ -217,7 +220,8 @@ void Engine::UnregisterComponent(Component& c) {
             ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = nullptr;
         c.tickIndex_[p] = -1;
     }
-    if (c.startIndex_ >= 0) starts_[static_cast<std::size_t>(c.startIndex_)] = nullptr;
+    if (c.startIndex_ >= 0)
+        starts_[static_cast<std::size_t>(c.startIndex_)] = nullptr;
     c.startIndex_ = -1;
     c.startQueued_ = false;
     listsDirty_ = true;
@@ -398,6 +402,8 @@ void Engine::DestroyEntityTree(Entity* root) {
             t.parent_->DetachChild(&t);
         t.parent_ = nullptr;
         Scene* scene = e->scene_;
+        // A batch still waiting to wake this entity must not touch it after this.
+        std::erase(scene->pendingWake_, e);
         std::unique_ptr<Entity> owned = scene->Release(e);
         // Components go in reverse order so later ones can rely on earlier ones.
         while (!e->components_.empty())

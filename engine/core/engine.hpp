@@ -83,6 +83,10 @@ class Engine {
                         const glm::quat& rotation, Transform* parent = nullptr);
     // Under `parent`: keeps the original's local placement unless worldPositionStays.
     Entity* Instantiate(const Entity& original, Transform* parent, bool worldPositionStays = false);
+    // Clones into `scene` (running or dormant) as a root, or under `parent` in that scene,
+    // keeping the original's name and local pose. Loaders build template instances with
+    // it; game code uses Instantiate.
+    Entity* CloneInto(const Entity& original, Scene& scene, Transform* parent = nullptr);
 
     // --- Queries over running scenes, active entities, creation order. ---
     template <class T>

@@ -56,24 +56,40 @@ const char* FieldKindName(FieldKind kind) {
 
 namespace detail {
 
-Json FloatJson(float value) {
-    if (!std::isfinite(value))
-        return static_cast<double>(value);
-    // The shortest decimal text that reads back as this float, then the double nearest to
-    // that text: JSON's writer prints that double with the same short digits.
-    char text[32];
-    auto end = fmt::format_to_n(text, sizeof text - 1, "{}", value).out;
+namespace {
+// The double nearest to `text`, a number fmt wrote.
+double NearestDouble(char* text, char* end) {
     double nearest = 0;
 #if defined(__cpp_lib_to_chars)
-    if (std::from_chars(text, end, nearest).ec != std::errc())
-        return static_cast<double>(value);
+    std::from_chars(text, end, nearest);
 #else
     *end = '\0';
     nearest = std::strtod(text, nullptr);
 #endif
-    if (static_cast<float>(nearest) != value)
-        return static_cast<double>(value);
     return nearest;
+}
+}  // namespace
+
+Json FloatJson(float value) {
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
+    // The shortest decimal text that reads back as this float, then the double nearest to
+    // that text: a writer of shortest digits prints that double with the same digits.
+    char text[40];
+    char* end = fmt::format_to_n(text, sizeof text - 1, "{}", value).out;
+    double nearest = NearestDouble(text, end);
+    if (static_cast<float>(nearest) == value)
+        return nearest;
+    // Readers go through double, and rounding twice can miss (of all floats only
+    // +-7.038531e-26 do): take the fewest digits that survive it.
+    for (int digits = 1; digits <= 17; ++digits) {
+        end = fmt::format_to_n(text, sizeof text - 1, "{:.{}g}", static_cast<double>(value), digits)
+                  .out;
+        nearest = NearestDouble(text, end);
+        if (static_cast<float>(nearest) == value)
+            return nearest;
+    }
+    return static_cast<double>(value);
 }
 
 bool ReadNumber(const Json& j, double& out, ReadContext& ctx, const char* what) {

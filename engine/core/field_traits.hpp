@@ -64,6 +64,9 @@ concept SelfSerializing = requires(V& v, const V& cv, const Json& j, ReadContext
 };
 
 namespace detail {
+// A float as the JSON number whose shortest text reads back to the same float, so 0.1f is
+// written 0.1 rather than the 0.10000000149011612 of its exact double value.
+Json FloatJson(float value);
 bool ReadNumber(const Json& j, double& out, ReadContext& ctx, const char* what);
 template <int N, class T, glm::qualifier Q>
 bool ReadVec(const Json& j, glm::vec<N, T, Q>& out, ReadContext& ctx);
@@ -118,11 +121,16 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (std::isfinite(d) && std::floor(d) == d &&
-                d >= static_cast<double>(std::numeric_limits<V>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<V>::max())) {
-                v = static_cast<V>(d);
-                return true;
+            if (std::isfinite(d) && std::floor(d) == d) {
+                // Bounds as powers of two: exact in a double, unlike max() of 64-bit types.
+                const double limit = std::ldexp(1.0, std::numeric_limits<V>::digits);
+                const double lowest = std::is_signed_v<V> ? -limit : 0.0;
+                if (d >= lowest && d < limit) {
+                    v = static_cast<V>(d);
+                    return true;
+                }
+                ctx.Error("integer out of range");
+                return false;
             }
             ctx.Error("expected an integer");
             return false;
@@ -135,12 +143,21 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static constexpr FieldKind kind = FieldKind::Float;
-    static Json Write(const V& v, WriteContext&) { return v; }
+    static Json Write(const V& v, WriteContext&) {
+        if constexpr (std::is_same_v<V, float>) {
+            return detail::FloatJson(v);
+        } else {
+            return v;
+        }
+    }
     static bool Read(const Json& j, V& v, ReadContext& ctx) {
         double d = 0;
         if (!detail::ReadNumber(j, d, ctx, "a number"))
             return false;
-        if (std::is_same_v<V, float> && std::fabs(d) > std::numeric_limits<float>::max()) {
+        // Anything below FLT_MAX plus half a step rounds to a finite float (the shortest text
+        // of FLT_MAX, 3.4028235e+38, is itself a little above FLT_MAX).
+        constexpr double kFloatLimit = 0x1.ffffffp127;
+        if (std::is_same_v<V, float> && std::fabs(d) >= kFloatLimit) {
             ctx.Error("number out of range for a float");
             return false;
         }
@@ -212,7 +229,8 @@ template <>
 struct FieldTraits<glm::quat> {
     static constexpr FieldKind kind = FieldKind::Quaternion;
     static Json Write(const glm::quat& q, WriteContext&) {
-        return Json::array({q.x, q.y, q.z, q.w});
+        return Json::array({detail::FloatJson(q.x), detail::FloatJson(q.y), detail::FloatJson(q.z),
+                            detail::FloatJson(q.w)});
     }
     static bool Read(const Json& j, glm::quat& q, ReadContext& ctx);
 };
@@ -220,7 +238,10 @@ struct FieldTraits<glm::quat> {
 template <>
 struct FieldTraits<Color> {
     static constexpr FieldKind kind = FieldKind::Color;
-    static Json Write(const Color& c, WriteContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Json Write(const Color& c, WriteContext&) {
+        return Json::array({detail::FloatJson(c.r), detail::FloatJson(c.g), detail::FloatJson(c.b),
+                            detail::FloatJson(c.a)});
+    }
     static bool Read(const Json& j, Color& c, ReadContext& ctx);
 };
 
@@ -293,9 +314,21 @@ struct FieldTraits<Ref<T>> {
     static void VisitRefs(Ref<T>& ref, RefVisitor& visitor) { visitor.Visit(ref); }
 };
 
+namespace detail {
+// A self-serializing type may name its kind (events report FieldKind::Event).
+template <class V>
+constexpr FieldKind SelfSerializingKind() {
+    if constexpr (requires { V::kFieldKind; }) {
+        return V::kFieldKind;
+    } else {
+        return FieldKind::Custom;
+    }
+}
+}  // namespace detail
+
 template <SelfSerializing V>
 struct FieldTraits<V> {
-    static constexpr FieldKind kind = FieldKind::Custom;
+    static constexpr FieldKind kind = detail::SelfSerializingKind<V>();
     static Json Write(const V& v, WriteContext& ctx) { return v.WriteField(ctx); }
     static bool Read(const Json& j, V& v, ReadContext& ctx) { return v.ReadField(j, ctx); }
     static void VisitRefs(V& v, RefVisitor& visitor) { v.VisitRefs(visitor); }
@@ -362,8 +395,13 @@ bool ReadVec(const Json& j, glm::vec<N, T, Q>& out, ReadContext& ctx) {
 template <int N, class T, glm::qualifier Q>
 Json WriteVec(const glm::vec<N, T, Q>& v) {
     Json out = Json::array();
-    for (int i = 0; i < N; ++i)
-        out.push_back(v[i]);
+    for (int i = 0; i < N; ++i) {
+        if constexpr (std::is_same_v<T, float>) {
+            out.push_back(FloatJson(v[i]));
+        } else {
+            out.push_back(v[i]);
+        }
+    }
     return out;
 }
 }  // namespace detail

@@ -1,6 +1,8 @@
 #include "engine/core/object.hpp"
 
 #include <cxxabi.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdlib>
 #include <memory>
@@ -10,23 +12,34 @@
 #include "engine/core/type_registry.hpp"
 
 namespace ck {
+
+namespace detail {
+const ObjectSlot* gObjectSlots = nullptr;
+std::uint32_t gObjectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // The object table: single-threaded like the rest of the engine.
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so index 0 means "none"
     std::vector<std::uint32_t> free;
     std::uint64_t nextInstanceId = 1;
+
+    ObjectTable() { Publish(); }
+    // References check liveness inline against the published storage.
+    void Publish() {
+        detail::gObjectSlots = slots.data();
+        detail::gObjectSlotCount = static_cast<std::uint32_t>(slots.size());
+    }
 };
 
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    // Never destroyed: objects with static storage may outlive any other static.
+    static ObjectTable* table = new ObjectTable;
+    return *table;
 }
 
 }  // namespace
@@ -39,6 +52,7 @@ Object::Object() {
     } else {
         index_ = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        t.Publish();
     }
     Slot& slot = t.slots[index_];
     slot.object = this;
@@ -70,6 +84,16 @@ std::string Object::TypeName() const {
     return CppTypeName(typeid(*this));
 }
 
+Object* FindObjectByInstanceId(std::uint64_t instanceId) {
+    if (instanceId == 0)
+        return nullptr;
+    for (const Slot& slot : Table().slots) {
+        if (slot.object && slot.object->InstanceId() == instanceId)
+            return slot.object;
+    }
+    return nullptr;
+}
+
 std::string CppTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
@@ -88,6 +112,17 @@ std::string TypeNameOf(const std::type_info& type) {
 std::string TypeNameOf(std::type_index type) {
     if (const TypeInfo* t = TypeRegistry::Instance().Find(type))
         return t->Name();
+    // Value types as files and messages call them, not as the compiler spells them.
+    static const std::pair<std::type_index, const char*> kValueNames[] = {
+        {typeid(std::string), "string"},    {typeid(glm::vec2), "Vector2"},
+        {typeid(glm::vec3), "Vector3"},     {typeid(glm::vec4), "Vector4"},
+        {typeid(glm::ivec2), "Vector2Int"}, {typeid(glm::ivec3), "Vector3Int"},
+        {typeid(glm::quat), "Quaternion"},
+    };
+    for (const auto& [t, n] : kValueNames) {
+        if (t == type)
+            return n;
+    }
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
@@ -105,12 +140,6 @@ void RefBase::Assign(const Object* object) noexcept {
     object_ = const_cast<Object*>(object);
     index_ = object->SlotIndex();
     generation_ = object->Generation();
-}
-
-bool RefBase::IsSlotAlive(std::uint32_t index, std::uint32_t generation) noexcept {
-    const ObjectTable& t = Table();
-    return index != 0 && index < t.slots.size() && t.slots[index].generation == generation &&
-           t.slots[index].object != nullptr;
 }
 
 void RefBase::ThrowMissing(const std::type_info& type) const {

@@ -50,11 +50,26 @@ class Object {
     mutable bool typeLooked_ = false;
 };
 
+// The live object with this instance id, or nullptr. A scan of every object: callers that
+// resolve many ids should remember what they found.
+Object* FindObjectByInstanceId(std::uint64_t instanceId);
+
 // Demangled C++ name, for messages about unregistered types.
 std::string CppTypeName(const std::type_info& type);
 // The registered name of a C++ type, falling back to its C++ name.
 std::string TypeNameOf(const std::type_info& type);
 std::string TypeNameOf(std::type_index type);
+
+namespace detail {
+// One entry of the object table (object.cpp owns it).
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The table's storage, published so that references check liveness inline.
+extern const ObjectSlot* gObjectSlots;
+extern std::uint32_t gObjectSlotCount;
+}  // namespace detail
 
 // Untyped weak reference: the base of Ref<T>, and what scene data and cloning work with.
 class RefBase {
@@ -78,7 +93,11 @@ class RefBase {
         return a.GetObject() == b.GetObject();
     }
 
-    static bool IsSlotAlive(std::uint32_t index, std::uint32_t generation) noexcept;
+    static bool IsSlotAlive(std::uint32_t index, std::uint32_t generation) noexcept {
+        return index != 0 && index < detail::gObjectSlotCount &&
+               detail::gObjectSlots[index].generation == generation &&
+               detail::gObjectSlots[index].object != nullptr;
+    }
 
   protected:
     [[noreturn]] void ThrowMissing(const std::type_info& type) const;

@@ -17,6 +17,8 @@ class Scene final : public Object {
 
     std::string_view Name() const override { return name_; }
     const std::string& GetName() const { return name_; }
+    // Loaders name a scene after its file (it is created under the requested name or path).
+    void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
     int BuildIndex() const { return buildIndex_; }

@@ -13,6 +13,7 @@ namespace ck {
 
 void Transform::MarkDirty() {
     hasChanged_ = true;
+    ++changeVersion_;
     dirty_ = true;
     for (Transform* c : children_)
         c->MarkDirty();

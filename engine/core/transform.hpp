@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,9 @@ class Transform final : public Component {
     // (physics, rendering) clear it after reading.
     bool HasChanged() const { return hasChanged_; }
     void ClearChanged() { hasChanged_ = false; }
+    // Bumped by the same changes and never cleared, so several mirrors (physics and
+    // rendering) can each remember the value they last saw without clearing for the others.
+    std::uint32_t ChangeVersion() const { return changeVersion_; }
 
   private:
     friend class Entity;
@@ -99,6 +103,7 @@ class Transform final : public Component {
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
+    std::uint32_t changeVersion_ = 1;
 };
 
 }  // namespace ck

@@ -12,7 +12,19 @@ TypeRegistry& TypeRegistry::Instance() {
 TypeInfo& TypeRegistry::Add(std::string qualifiedName, std::type_index type) {
     auto info = std::make_unique<TypeInfo>();
     info->name_ = std::move(qualifiedName);
-    auto dot = info->name_.rfind('.');
+    // The short name follows the last '.' outside type arguments, so that
+    // "Ns.Box<Other.Thing>" is short "Box<Other.Thing>".
+    std::size_t dot = std::string::npos;
+    int depth = 0;
+    for (std::size_t i = 0; i < info->name_.size(); ++i) {
+        char c = info->name_[i];
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (c == '.' && depth == 0)
+            dot = i;
+    }
     info->short_ = dot == std::string::npos ? info->name_ : info->name_.substr(dot + 1);
     info->cpp_ = type;
     TypeInfo& ref = *info;

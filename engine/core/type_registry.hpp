@@ -9,6 +9,7 @@
 //           .Operation("Reverse", &Spinner::Reverse);
 //   }
 #include <any>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,11 @@ struct OperationInfo {
     // `self` points at an object of the owner type (ignored for static operations);
     // `arg` at a value of paramType (nullptr without a parameter).
     std::function<void(void* self, const void* arg)> invoke;
+    // The same call without std::function in between, for wired events where it is hot:
+    // `call(callData, self, arg)`; callData holds the function pointer.
+    using Call = void (*)(const void* callData, void* self, const void* arg);
+    Call call = nullptr;
+    alignas(16) unsigned char callData[32] = {};
     // Constant arguments written in scene data.
     std::function<bool(const Json&, std::any& out, ReadContext&)> readConstant;
     std::function<Json(const std::any&, WriteContext&)> writeConstant;
@@ -224,6 +230,9 @@ class TypeBuilder {
     TypeBuilder& Operation(std::string name, R (C::*fn)()) {
         OperationInfo op = MakeOp(std::move(name));
         op.invoke = [fn](void* self, const void*) { (static_cast<T*>(self)->*fn)(); };
+        StoreCall(op, fn, [](const void* data, void* self, const void*) {
+            (static_cast<T*>(self)->*Load<R (C::*)()>(data))();
+        });
         info_.operations_.push_back(std::move(op));
         return *this;
     }
@@ -235,6 +244,9 @@ class TypeBuilder {
         op.invoke = [fn](void* self, const void* arg) {
             (static_cast<T*>(self)->*fn)(*static_cast<const V*>(arg));
         };
+        StoreCall(op, fn, [](const void* data, void* self, const void* arg) {
+            (static_cast<T*>(self)->*Load<R (C::*)(P)>(data))(*static_cast<const V*>(arg));
+        });
         info_.operations_.push_back(std::move(op));
         return *this;
     }
@@ -243,6 +255,7 @@ class TypeBuilder {
         OperationInfo op = MakeOp(std::move(name));
         op.isStatic = true;
         op.invoke = [fn](void*, const void*) { fn(); };
+        StoreCall(op, fn, [](const void* data, void*, const void*) { Load<R (*)()>(data)(); });
         info_.operations_.push_back(std::move(op));
         return *this;
     }
@@ -253,6 +266,9 @@ class TypeBuilder {
         op.isStatic = true;
         SetParam<V>(op);
         op.invoke = [fn](void*, const void* arg) { fn(*static_cast<const V*>(arg)); };
+        StoreCall(op, fn, [](const void* data, void*, const void* arg) {
+            Load<R (*)(P)>(data)(*static_cast<const V*>(arg));
+        });
         info_.operations_.push_back(std::move(op));
         return *this;
     }
@@ -264,6 +280,18 @@ class TypeBuilder {
     }
 
   private:
+    template <class Fn>
+    static void StoreCall(OperationInfo& op, Fn fn, OperationInfo::Call call) {
+        static_assert(sizeof(Fn) <= sizeof(op.callData) && std::is_trivially_copyable_v<Fn>);
+        std::memcpy(op.callData, &fn, sizeof(Fn));
+        op.call = call;
+    }
+    template <class Fn>
+    static Fn Load(const void* data) {
+        Fn fn;
+        std::memcpy(&fn, data, sizeof(Fn));
+        return fn;
+    }
     OperationInfo MakeOp(std::string name) {
         OperationInfo op;
         op.name = std::move(name);

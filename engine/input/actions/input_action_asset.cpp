@@ -361,7 +361,7 @@ std::vector<InputProcessor> ParseProcessors(const std::string& text, const std::
         }
         for (const auto& [key, value] : params) {
             auto it = std::find_if(known.begin(), known.end(),
-                                   [&](const auto& k) { return key == k.first; });
+                                   [&key = key](const auto& k) { return key == k.first; });
             if (it == known.end()) {
                 r.Error(path, "processor " + name + " has no parameter \"" + key + "\"");
                 continue;

@@ -1,0 +1,625 @@
+#include "engine/core/event.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/entity.hpp"
+#include "engine/core/type_registry.hpp"
+
+namespace ck {
+
+namespace detail {
+
+bool gTraceWired = false;
+const char gEventArgument = 0;
+
+namespace {
+EventBase::TraceHook& Hook() {
+    static EventBase::TraceHook hook;
+    return hook;
+}
+}  // namespace
+
+void TraceWired(const WiredDelivery& delivery) {
+    if (auto& hook = Hook())
+        hook(delivery);
+}
+
+}  // namespace detail
+
+namespace {
+
+std::uint64_t NextListenerId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+std::string Describe(const TypeInfo& type, const OperationInfo& op) {
+    return type.Name() + "." + op.Signature();
+}
+
+// The event's argument list for messages, e.g. "(float)" or "()".
+std::string ArgumentList(const EventBase& event) {
+    std::string out = "(";
+    for (int i = 0; i < event.ArgumentCount(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += TypeNameOf(event.ArgumentType(i));
+    }
+    return out + ")";
+}
+
+// Whether `op` can be wired with `mode` to `event`; the constant's type is checked by
+// whoever supplies the constant.
+bool CheckArgument(const EventBase& event, const TypeInfo& type, const OperationInfo& op,
+                   ListenerArgument mode, std::string& error) {
+    switch (mode) {
+        case ListenerArgument::None:
+            if (op.hasParam) {
+                error = fmt::format(
+                    "{} takes an argument: give a \"constant\" or \"argument\": \"event\"",
+                    Describe(type, op));
+                return false;
+            }
+            return true;
+        case ListenerArgument::Constant:
+            if (!op.hasParam) {
+                error = fmt::format("{} takes no argument, but a constant is given",
+                                    Describe(type, op));
+                return false;
+            }
+            return true;
+        case ListenerArgument::Event:
+            if (event.ArgumentCount() != 1) {
+                error = fmt::format(
+                    "the event{} has no single argument to pass to {}; wire a constant or none",
+                    ArgumentList(event), Describe(type, op));
+                return false;
+            }
+            if (!op.hasParam || op.paramType != event.ArgumentType(0)) {
+                error = fmt::format("{} does not take the event's argument ({})",
+                                    Describe(type, op), TypeNameOf(event.ArgumentType(0)));
+                return false;
+            }
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- Entries and the block ---
+
+EventBase::WiredEntry::WiredEntry(const WiredEntry& o)
+    : target(o.target),
+      self(o.self),
+      op(o.op),
+      removed(o.removed),
+      bound(o.bound),
+      constant(o.constant ? std::make_unique<std::any>(*o.constant) : nullptr),
+      operation(o.operation) {
+    SetArgument(o.argument);
+}
+
+void EventBase::WiredEntry::SetArgument(ListenerArgument mode) {
+    argument = mode;
+    if (mode == ListenerArgument::Event) {
+        arg = &detail::gEventArgument;
+    } else if (mode == ListenerArgument::Constant && constant && op && op->constantAddress) {
+        arg = op->constantAddress(*constant);
+    } else {
+        arg = nullptr;
+    }
+}
+
+EventBase::WiredEntry& EventBase::WiredEntry::operator=(const WiredEntry& o) {
+    if (this != &o) {
+        WiredEntry copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void EventBase::Settle(Block& b) {
+    if (b.orphaned) {
+        delete &b;
+    } else if (b.dirty) {
+        Compact(b);
+    }
+}
+
+void EventBase::Compact(Block& b) {
+    std::erase_if(b.wired, [](const WiredEntry& w) { return w.removed != kNever; });
+    std::erase_if(b.code, [](const CodeEntry& c) { return c.removed != kNever; });
+    b.dirty = false;
+}
+
+EventBase::Block& EventBase::EnsureBlock() {
+    if (!block_)
+        block_ = new Block();
+    return *block_;
+}
+
+void EventBase::ReleaseBlock() noexcept {
+    if (!block_)
+        return;
+    if (block_->depth > 0) {
+        block_->orphaned = true;  // the running invoke deletes it when it ends
+    } else {
+        delete block_;
+    }
+    block_ = nullptr;
+}
+
+EventBase::~EventBase() {
+    ReleaseBlock();
+}
+
+EventBase::EventBase(const EventBase& other) {
+    if (!other.block_)
+        return;
+    for (const WiredEntry& w : other.block_->wired) {
+        if (w.removed != kNever)
+            continue;
+        WiredEntry copy(w);
+        copy.removed = kNever;
+        EnsureBlock().wired.push_back(std::move(copy));
+    }
+}
+
+EventBase& EventBase::operator=(const EventBase& other) {
+    if (this == &other)
+        return *this;
+    std::vector<WiredEntry> copies;
+    if (other.block_) {
+        for (const WiredEntry& w : other.block_->wired) {
+            if (w.removed == kNever)
+                copies.push_back(w);
+        }
+    }
+    if (copies.empty() && !block_)
+        return *this;
+    ReplaceWired(std::move(copies));
+    return *this;
+}
+
+EventBase::EventBase(EventBase&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+
+EventBase& EventBase::operator=(EventBase&& other) noexcept {
+    if (this != &other) {
+        ReleaseBlock();
+        block_ = std::exchange(other.block_, nullptr);
+    }
+    return *this;
+}
+
+void EventBase::ReplaceWired(std::vector<WiredEntry> entries) {
+    Block& b = EnsureBlock();
+    if (b.depth > 0) {
+        for (WiredEntry& w : b.wired) {
+            if (w.removed == kNever) {
+                w.removed = b.epoch;
+                b.dirty = true;
+            }
+        }
+    } else {
+        b.wired.clear();
+    }
+    for (WiredEntry& e : entries) {
+        e.removed = kNever;
+        b.wired.push_back(std::move(e));
+    }
+}
+
+// --- Code listeners ---
+
+ListenerHandle EventBase::AddCode(std::unique_ptr<detail::CallableBase> fn,
+                                  const detail::ListenerIdentity& identity, const RefBase* guard) {
+    Block& b = EnsureBlock();
+    CodeEntry entry;
+    entry.id = NextListenerId();
+    entry.identity = identity;
+    if (guard) {
+        entry.guarded = true;
+        entry.guard = *guard;
+    }
+    entry.fn = std::move(fn);
+    b.code.push_back(std::move(entry));
+    return ListenerHandle{b.code.back().id};
+}
+
+bool EventBase::RemoveListener(ListenerHandle handle) {
+    if (!block_ || !handle)
+        return false;
+    Block& b = *block_;
+    for (std::size_t i = 0; i < b.code.size(); ++i) {
+        CodeEntry& c = b.code[i];
+        if (c.id != handle.id || c.removed != kNever)
+            continue;
+        if (b.depth > 0) {
+            c.removed = b.epoch;
+            b.dirty = true;
+        } else {
+            b.code.erase(b.code.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool EventBase::RemoveCodeByIdentity(const detail::ListenerIdentity& identity) {
+    if (!block_)
+        return false;
+    Block& b = *block_;
+    for (std::size_t i = b.code.size(); i-- > 0;) {
+        CodeEntry& c = b.code[i];
+        if (c.removed != kNever || c.identity.size == 0 || !(c.identity == identity))
+            continue;
+        if (b.depth > 0) {
+            c.removed = b.epoch;
+            b.dirty = true;
+        } else {
+            b.code.erase(b.code.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return true;
+    }
+    return false;
+}
+
+void EventBase::RemoveAllListeners() {
+    if (!block_)
+        return;
+    Block& b = *block_;
+    if (b.depth > 0) {
+        for (CodeEntry& c : b.code) {
+            if (c.removed == kNever) {
+                c.removed = b.epoch;
+                b.dirty = true;
+            }
+        }
+    } else {
+        b.code.clear();
+    }
+}
+
+int EventBase::CodeListenerCount() const {
+    if (!block_)
+        return 0;
+    return static_cast<int>(std::count_if(block_->code.begin(), block_->code.end(),
+                                          [](const CodeEntry& c) { return c.removed == kNever; }));
+}
+
+// --- Wired listeners ---
+
+bool EventBase::BindEntry(WiredEntry& entry, Object* target, std::string_view operation,
+                          std::string& error, std::string& errorPath) const {
+    errorPath = "target";
+    if (!target) {
+        error = "a listener needs a target";
+        return false;
+    }
+    if (auto* entity = dynamic_cast<Entity*>(target)) {
+        // An entity stands for its first component that has the operation.
+        Object* found = nullptr;
+        for (const auto& c : entity->Components()) {
+            if (c->Type() && c->Type()->FindOperation(operation)) {
+                found = c.get();
+                break;
+            }
+        }
+        if (!found) {
+            errorPath = "operation";
+            error = fmt::format("entity \"{}\" has no component with an operation \"{}\"",
+                                entity->GetName(), operation);
+            return false;
+        }
+        target = found;
+    }
+    const TypeInfo* type = target->Type();
+    if (!type) {
+        error = fmt::format("the target's type {} is not registered", target->TypeName());
+        return false;
+    }
+    errorPath = "operation";
+    const OperationInfo* op = type->FindOperation(operation);
+    if (!op) {
+        error = fmt::format("{} has no operation \"{}\"", type->Name(), operation);
+        return false;
+    }
+    entry.target = RefBase(target);
+    entry.operation = std::string(operation);
+    entry.op = op;
+    entry.bound = false;
+    entry.self = nullptr;
+    if (!Rebind(entry, target)) {
+        error = fmt::format("{} cannot be called on this object", Describe(*type, *op));
+        return false;
+    }
+    return true;
+}
+
+bool EventBase::Rebind(WiredEntry& w, Object* object) {
+    const TypeInfo* type = object->Type();
+    const OperationInfo* op = type ? type->FindOperation(w.operation) : nullptr;
+    // A re-pointed target must offer the same signature; otherwise the listener goes quiet.
+    if (!op || !w.op || op->hasParam != w.op->hasParam ||
+        (op->hasParam && op->paramType != w.op->paramType)) {
+        w.op = nullptr;
+        return false;
+    }
+    void* self = nullptr;
+    if (!op->isStatic) {
+        void* exact = type->FromObject(object);
+        self = exact ? type->Upcast(exact, op->owner) : nullptr;
+        if (!self) {
+            w.op = nullptr;
+            return false;
+        }
+    }
+    w.op = op;
+    w.self = self;
+    w.bound = true;
+    return true;
+}
+
+bool EventBase::AddWiredListener(Object* target, std::string_view operation,
+                                 ListenerArgument argument, std::any constant, std::string* error) {
+    WiredEntry entry;
+    std::string message;
+    std::string path;
+    bool ok = BindEntry(entry, target, operation, message, path);
+    if (ok) {
+        const TypeInfo& type = *entry.target.GetObject()->Type();
+        ok = CheckArgument(*this, type, *entry.op, argument, message);
+        if (ok && argument == ListenerArgument::Constant &&
+            std::type_index(constant.type()) != entry.op->paramType) {
+            message = fmt::format("the constant does not fit {}", Describe(type, *entry.op));
+            ok = false;
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    if (argument == ListenerArgument::Constant)
+        entry.constant = std::make_unique<std::any>(std::move(constant));
+    entry.SetArgument(argument);
+    EnsureBlock().wired.push_back(std::move(entry));
+    return true;
+}
+
+void EventBase::RemoveAllWiredListeners() {
+    if (block_)
+        ReplaceWired({});
+}
+
+int EventBase::WiredListenerCount() const {
+    if (!block_)
+        return 0;
+    return static_cast<int>(std::count_if(block_->wired.begin(), block_->wired.end(),
+                                          [](const WiredEntry& w) { return w.removed == kNever; }));
+}
+
+std::vector<WiredListenerView> EventBase::WiredListeners() const {
+    std::vector<WiredListenerView> out;
+    if (!block_)
+        return out;
+    for (const WiredEntry& w : block_->wired) {
+        if (w.removed != kNever)
+            continue;
+        out.push_back(WiredListenerView{w.target.GetObject(), w.op, w.operation, w.argument,
+                                        w.constant.get()});
+    }
+    return out;
+}
+
+// --- Field value ---
+//
+// An event is written as the list of its wired listeners:
+//   [{"target": <reference>, "operation": "Name"},                      no argument
+//    {"target": <reference>, "operation": "Name", "constant": <value>}, a constant
+//    {"target": <reference>, "operation": "Name", "argument": "event"}] the event's own
+// It may also be wrapped as {"type": "<registered event type>", "listeners": [...]}, and
+// the type must then be the field's.
+
+bool EventBase::ReadListener(const Json& j, ReadContext& ctx, WiredEntry& out) const {
+    if (!j.is_object()) {
+        ctx.Error("a listener is {\"target\": reference, \"operation\": name}");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key != "target" && key != "operation" && key != "argument" && key != "constant") {
+            PathScope scope(ctx, key);
+            ctx.Error(fmt::format(
+                "unknown listener key \"{}\" (expected target, operation, argument, constant)",
+                key));
+            ok = false;
+        }
+    }
+    // The argument mode first: it decides what the operation must take.
+    ListenerArgument mode =
+        j.contains("constant") ? ListenerArgument::Constant : ListenerArgument::None;
+    if (auto it = j.find("argument"); it != j.end()) {
+        PathScope scope(ctx, "argument");
+        const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+        if (name == "none" || name == "event" || name == "constant") {
+            ListenerArgument given = name == "none"    ? ListenerArgument::None
+                                     : name == "event" ? ListenerArgument::Event
+                                                       : ListenerArgument::Constant;
+            if (given == ListenerArgument::Constant && !j.contains("constant")) {
+                ctx.Error("\"argument\": \"constant\" needs a \"constant\" value");
+                ok = false;
+            } else if (given != ListenerArgument::Constant && j.contains("constant")) {
+                ctx.Error(fmt::format("\"argument\": \"{}\" cannot have a \"constant\"", name));
+                ok = false;
+            }
+            mode = given;
+        } else {
+            ctx.Error("\"argument\" is \"none\", \"constant\" or \"event\"");
+            ok = false;
+        }
+    }
+
+    Object* target = nullptr;
+    auto targetIt = j.find("target");
+    if (targetIt == j.end()) {
+        ctx.Error("a listener needs a \"target\"");
+        return false;
+    }
+    {
+        PathScope scope(ctx, "target");
+        int before = ctx.ErrorCount();
+        target = ctx.ResolveRef(*targetIt, typeid(Object));
+        if (ctx.ErrorCount() != before)
+            return false;
+        if (!target) {
+            // A reference the context could not resolve without saying why (its object
+            // failed to load and was reported already), or a plain null.
+            if (targetIt->is_null())
+                ctx.Error("a listener needs a target");
+            return false;
+        }
+    }
+    auto opIt = j.find("operation");
+    if (opIt == j.end() || !opIt->is_string() || opIt->get<std::string>().empty()) {
+        if (opIt != j.end()) {
+            PathScope scope(ctx, "operation");
+            ctx.Error("\"operation\" is the name of an operation");
+        } else {
+            ctx.Error("a listener needs an \"operation\"");
+        }
+        return false;
+    }
+    std::string message;
+    std::string path;
+    if (!BindEntry(out, target, opIt->get<std::string>(), message, path)) {
+        PathScope scope(ctx, path);
+        ctx.Error(message);
+        return false;
+    }
+    const TypeInfo& type = *out.target.GetObject()->Type();
+    if (!CheckArgument(*this, type, *out.op, mode, message)) {
+        PathScope scope(ctx, mode == ListenerArgument::Constant ? "constant"
+                             : mode == ListenerArgument::Event  ? "argument"
+                                                                : "operation");
+        ctx.Error(message);
+        return false;
+    }
+    if (mode == ListenerArgument::Constant) {
+        auto constant = j.find("constant");
+        if (constant == j.end())
+            return false;  // reported with "argument" above
+        PathScope scope(ctx, "constant");
+        auto value = std::make_unique<std::any>();
+        if (!out.op->readConstant(*constant, *value, ctx))
+            return false;
+        out.constant = std::move(value);
+    }
+    out.SetArgument(mode);
+    return ok;
+}
+
+bool EventBase::ReadField(const Json& value, ReadContext& ctx) {
+    const Json* list = &value;
+    if (value.is_object()) {
+        bool ok = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() != "type" && it.key() != "listeners") {
+                PathScope scope(ctx, it.key());
+                ctx.Error(fmt::format("unknown key \"{}\" of an event (expected type, listeners)",
+                                      it.key()));
+                ok = false;
+            }
+        }
+        if (auto it = value.find("type"); it != value.end()) {
+            PathScope scope(ctx, "type");
+            const TypeInfo* mine = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
+            const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+            const TypeInfo* given = TypeRegistry::Instance().Find(name);
+            if (!it->is_string()) {
+                ctx.Error("an event's \"type\" is a type name");
+                ok = false;
+            } else if (!given && TypeRegistry::Instance().IsAmbiguous(name)) {
+                ctx.Error(
+                    fmt::format("type name \"{}\" is ambiguous: use the qualified name", name));
+                ok = false;
+            } else if (!given || given != mine) {
+                ctx.Error(fmt::format("event type \"{}\" does not match the field's type {}", name,
+                                      TypeNameOf(std::type_index(typeid(*this)))));
+                ok = false;
+            }
+        }
+        static const Json kEmpty = Json::array();
+        auto it = value.find("listeners");
+        list = it == value.end() ? &kEmpty : &*it;
+        if (!list->is_array()) {
+            PathScope scope(ctx, "listeners");
+            ctx.Error("expected a list of listeners");
+            return false;
+        }
+        if (!ok)
+            return false;
+    } else if (!value.is_array()) {
+        ctx.Error("expected a list of listeners");
+        return false;
+    }
+    const bool wrapped = value.is_object();
+    std::vector<WiredEntry> entries(list->size());
+    bool ok = true;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        std::optional<PathScope> outer;
+        if (wrapped)
+            outer.emplace(ctx, "listeners");
+        PathScope index(ctx, std::to_string(i));
+        ok = ReadListener((*list)[i], ctx, entries[i]) && ok;
+    }
+    if (!ok)
+        return false;
+    ReplaceWired(std::move(entries));
+    return true;
+}
+
+Json EventBase::WriteField(WriteContext& ctx) const {
+    Json out = Json::array();
+    if (!block_)
+        return out;
+    for (const WiredEntry& w : block_->wired) {
+        Object* target = w.target.GetObject();
+        // A listener whose target is gone does nothing; it is not written.
+        if (w.removed != kNever || !target || !w.op)
+            continue;
+        Json l = Json::object();
+        l["target"] = ctx.WriteRef(target);
+        l["operation"] = w.operation;
+        if (w.argument == ListenerArgument::Constant && w.constant && w.op->writeConstant) {
+            l["constant"] = w.op->writeConstant(*w.constant, ctx);
+        } else if (w.argument == ListenerArgument::Event) {
+            l["argument"] = "event";
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+void EventBase::VisitRefs(RefVisitor& visitor) {
+    if (!block_)
+        return;
+    for (WiredEntry& w : block_->wired) {
+        visitor.Visit(w.target);
+        w.bound = false;  // the target may have changed: bind again on the next delivery
+        if (w.constant && w.op && w.op->visitConstantRefs)
+            w.op->visitConstantRefs(*w.constant, visitor);
+    }
+}
+
+void EventBase::SetTraceHook(TraceHook hook) {
+    detail::gTraceWired = static_cast<bool>(hook);
+    detail::Hook() = std::move(hook);
+}
+
+}  // namespace ck
