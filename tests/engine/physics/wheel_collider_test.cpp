@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/rotation.hpp"
+#include "engine/physics/wheel_collider.hpp"
+#include "tests/engine/physics/physics_fixture.hpp"
+
+namespace ck::test {
+namespace {
+
+// A two-wheeled vehicle: a 100 kg frame on two wheels in line, kept upright by freezing its
+// roll (turns about its own forward axis).
+class WheelTest : public PhysicsTest {
+  protected:
+    Entity* bike = nullptr;
+    Rigidbody* body = nullptr;
+    WheelCollider* front = nullptr;
+    WheelCollider* rear = nullptr;
+
+    void SetUp() override {
+        Ground();
+        bike = Make("Bike");
+        bike->GetTransform().SetPosition({0, 0.45f, 0});
+        auto* frame = bike->AddComponent<BoxCollider>();
+        frame->size = {0.3f, 0.4f, 1.6f};
+        frame->center = {0, 0.3f, 0};
+        body = bike->AddComponent<Rigidbody>();
+        body->mass = 100.0f;
+        body->constraints = RigidbodyConstraints::FreezeRotationZ;
+        body->SetCenterOfMass({0, -0.2f, 0});
+        front = Wheel("Front", 0.7f);
+        rear = Wheel("Rear", -0.7f);
+    }
+
+    WheelCollider* Wheel(const std::string& name, float z) {
+        Entity* e = Make(name, &bike->GetTransform());
+        e->GetTransform().SetLocalPosition({0, 0, z});
+        auto* w = e->AddComponent<WheelCollider>();
+        w->radius = 0.35f;
+        w->suspensionDistance = 0.2f;
+        w->suspensionSpring = JointSpring{20000.0f, 2000.0f, 0.5f};
+        w->mass = 10.0f;
+        return w;
+    }
+
+    float Speed() const { return glm::dot(body->Velocity(), bike->GetTransform().Forward()); }
+    // Heading about the world's up, degrees; positive when turned to the right.
+    float Heading() const {
+        Vector3 f = bike->GetTransform().Forward();
+        return std::atan2(f.x, f.z) * 57.2957795f;
+    }
+};
+
+TEST_F(WheelTest, SuspensionHoldsTheBodyUpAtTheSpringsRest) {
+    Steps(150);
+    ASSERT_TRUE(front->IsGrounded());
+    ASSERT_TRUE(rear->IsGrounded());
+    EXPECT_EQ(front->AttachedRigidbody(), body);
+    WheelHit hit;
+    ASSERT_TRUE(rear->GetGroundHit(hit));
+    // Each wheel carries half the weight; the spring sits 490 N / 20000 N/m past its rest.
+    EXPECT_NEAR(hit.force + 0.0f, 100 * 9.81f / 2, 25.0f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(hit.collider->GetEntity().GetName(), "Ground");
+    float sag = 100 * 9.81f / 2 / 20000.0f;
+    EXPECT_NEAR(bike->GetTransform().Position().y, 0.35f + 0.1f - sag, 0.01f);
+    Vector3 pos;
+    Quaternion rot;
+    rear->GetWorldPose(pos, rot);
+    EXPECT_NEAR(pos.y, 0.35f, 0.01f);  // the visible wheel sits on the ground
+    EXPECT_NEAR(glm::length(body->Velocity()), 0.0f, 0.02f);
+    EXPECT_NEAR(bike->GetTransform().Up().y, 1.0f, 1e-3f);
+}
+
+TEST_F(WheelTest, MotorTorqueDrivesBrakesStopAndSteeringTurns) {
+    Steps(50);
+    // Drive: the rear wheel pushes the bike forward and spins forward.
+    rear->motorTorque = 100.0f;
+    Steps(100);
+    float driven = Speed();
+    EXPECT_GT(driven, 4.0f);
+    EXPECT_LT(driven, 12.0f);
+    EXPECT_GT(rear->Rpm(), 0.0f);
+    // The driven tyre turns faster than the ground passes: it slips to grip.
+    float surface = rear->Rpm() / 60 * 2 * 3.14159265f * 0.35f;
+    EXPECT_GT(surface, driven);
+    EXPECT_LT(surface, 1.5f * driven);
+    EXPECT_NEAR(bike->GetTransform().Position().x, 0.0f, 0.1f);
+    EXPECT_NEAR(Heading(), 0.0f, 1.0f);
+    EXPECT_GT(bike->GetTransform().Up().y, 0.98f);
+    WheelHit hit;
+    ASSERT_TRUE(rear->GetGroundHit(hit));
+    EXPECT_LT(hit.forwardSlip, 0.0f);  // driving
+    EXPECT_NEAR(hit.forwardDir.z, 1.0f, 1e-2f);
+
+    // Steer right at speed: the bike turns right and moves that way, still upright.
+    front->steerAngle = 15.0f;
+    rear->motorTorque = 40.0f;
+    Vector3 before = bike->GetTransform().Position();
+    Steps(75);
+    EXPECT_GT(Heading(), 25.0f);
+    EXPECT_GT(bike->GetTransform().Position().x, before.x + 1.0f);
+    // Roll is frozen; only pitching while turning tilts it, and barely.
+    EXPECT_NEAR(bike->GetTransform().Right().y, 0.0f, 0.02f);
+    Vector3 pos;
+    Quaternion rot;
+    front->GetWorldPose(pos, rot);
+    // The visible front wheel's axle is turned 15 degrees right of the frame's.
+    Vector3 axle = rot * Vector3Right;
+    Vector3 frameAxle = bike->GetTransform().Right();
+    float between =
+        std::atan2(glm::cross(frameAxle, axle).y, glm::dot(frameAxle, axle)) * 57.2957795f;
+    EXPECT_NEAR(between, 15.0f, 1.0f);
+
+    // Brake: it comes to a stop and the wheels stop turning.
+    front->steerAngle = 0.0f;
+    rear->motorTorque = 0.0f;
+    front->brakeTorque = 300.0f;
+    rear->brakeTorque = 300.0f;
+    float speed = Speed();
+    Steps(10);
+    EXPECT_LT(Speed(), speed - 0.5f);
+    Steps(200);
+    EXPECT_NEAR(Speed(), 0.0f, 0.05f);
+    EXPECT_NEAR(rear->Rpm(), 0.0f, 1.0f);
+    EXPECT_GT(bike->GetTransform().Up().y, 0.98f);
+}
+
+TEST_F(WheelTest, CoastingWheelsSlowWithoutGrip) {
+    Steps(20);
+    body->SetVelocity({0, 0, 5});
+    Steps(25);
+    // Rolling without drive: the wheels match the ground speed.
+    EXPECT_NEAR(front->Rpm() / 60 * 2 * 3.14159265f * 0.35f, Speed(), 0.1f);
+    // A wheel in the air keeps no contact.
+    bike->GetTransform().SetPosition({0, 5, 0});
+    Steps(1);
+    EXPECT_FALSE(front->IsGrounded());
+    WheelHit hit;
+    EXPECT_FALSE(front->GetGroundHit(hit));
+}
+
+TEST(WheelFrictionCurveTest, RisesToTheExtremumAndSettlesOnTheAsymptote) {
+    WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
+    EXPECT_FLOAT_EQ(c.Evaluate(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(c.Evaluate(0.2f), 1.0f);  // half way up, times the stiffness
+    EXPECT_FLOAT_EQ(c.Evaluate(-0.4f), 2.0f);
+    EXPECT_FLOAT_EQ(c.Evaluate(0.6f), 1.5f);  // the smooth step's middle
+    EXPECT_FLOAT_EQ(c.Evaluate(3.0f), 1.0f);
+}
+
+}  // namespace
+}  // namespace ck::test
