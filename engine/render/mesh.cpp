@@ -1,9 +1,11 @@
 #include "engine/render/mesh.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
+#include "engine/render/primitives.hpp"
 
 namespace ck {
 
@@ -25,7 +27,8 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> t) {
-    if (t.size() % 3 != 0) throw ArgumentError("Mesh triangles must come in threes");
+    if (t.size() % 3 != 0)
+        throw ArgumentError("Mesh triangles must come in threes");
     for (std::uint32_t i : t) {
         if (i >= vertices_.size()) {
             throw ArgumentOutOfRangeError("Mesh triangle index out of range of the vertices");
@@ -69,6 +72,30 @@ void Mesh::RecalculateBounds() {
     bounds_.extents = (hi - lo) * 0.5f;
 }
 
-CK_REGISTER_TYPE(Mesh, "Engine.Mesh") { type.Base<Asset>(); }
+void Mesh::OnLoaded() {
+    if (primitive.empty())
+        return;
+    std::string known;
+    for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+        const auto type = static_cast<PrimitiveType>(i);
+        if (primitive == PrimitiveName(type)) {
+            std::unique_ptr<Mesh> shape = BuildPrimitiveMesh(type);
+            vertices_ = shape->vertices_;
+            normals_ = shape->normals_;
+            uvs_ = shape->uvs_;
+            triangles_ = shape->triangles_;
+            bounds_ = shape->bounds_;
+            ++version_;
+            return;
+        }
+        known += (i ? ", " : "") + std::string(PrimitiveName(type));
+    }
+    throw ArgumentError("Mesh '" + GetName() + "': unknown primitive \"" + primitive +
+                        "\" (one of " + known + ")");
+}
+
+CK_REGISTER_TYPE(Mesh, "Engine.Mesh") {
+    type.Base<Asset>().Field("primitive", &Mesh::primitive);
+}
 
 }  // namespace ck

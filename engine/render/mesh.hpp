@@ -2,6 +2,7 @@
 // Mesh geometry: vertices, normals, texture coordinates and triangle indices. A mesh is
 // an asset so renderers and colliders can share one; physics reads the same data.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.hpp"
@@ -20,7 +21,14 @@ struct Bounds {
 };
 
 class Mesh : public Asset {
-public:
+  public:
+    // Authored in a data asset: the name of a built-in shape ("Cube", "Sphere", "Capsule",
+    // "Cylinder", "Plane", "Quad") whose geometry the mesh takes when it loads.
+    std::string primitive;
+
+    // Fills the geometry from `primitive`; ArgumentError naming the shapes when unknown.
+    void OnLoaded() override;
+
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }
     const std::vector<Vector2>& UVs() const { return uvs_; }
@@ -28,8 +36,14 @@ public:
     const std::vector<std::uint32_t>& Triangles() const { return triangles_; }
 
     void SetVertices(std::vector<Vector3> v);
-    void SetNormals(std::vector<Vector3> n) { normals_ = std::move(n); ++version_; }
-    void SetUVs(std::vector<Vector2> uv) { uvs_ = std::move(uv); ++version_; }
+    void SetNormals(std::vector<Vector3> n) {
+        normals_ = std::move(n);
+        ++version_;
+    }
+    void SetUVs(std::vector<Vector2> uv) {
+        uvs_ = std::move(uv);
+        ++version_;
+    }
     // ArgumentError when an index is out of range or the count is not a multiple of 3.
     void SetTriangles(std::vector<std::uint32_t> t);
     void RecalculateNormals();
@@ -39,7 +53,7 @@ public:
     // Bumped on every change, so GPU buffers and collision shapes know to rebuild.
     std::uint32_t Version() const { return version_; }
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uvs_;

@@ -1,0 +1,37 @@
+#pragma once
+// The built-in shapes, sized as game engines size them: a unit cube, a sphere of diameter 1,
+// a cylinder and a capsule 2 high and 1 wide (about y), a 10 x 10 plane facing +y and a 1 x 1
+// quad in the xy plane facing -z (towards a camera that looks along +z). Normals point out
+// and triangles wind clockwise seen from the front.
+#include <memory>
+#include <string>
+
+namespace ck {
+
+class Entity;
+class Mesh;
+class Scene;
+
+enum class PrimitiveType : int {
+    Sphere = 0,
+    Capsule = 1,
+    Cylinder = 2,
+    Cube = 3,
+    Plane = 4,
+    Quad = 5
+};
+inline constexpr int kPrimitiveTypeCount = 6;
+
+const char* PrimitiveName(PrimitiveType type);
+
+// A new mesh of that shape (callers own it). Most code wants the shared one instead.
+std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type);
+
+// The engine's shared mesh of that shape, made on first use.
+Mesh* GetPrimitiveMesh(PrimitiveType type);
+
+// A new entity named after the shape with a MeshFilter and a MeshRenderer using the default
+// material, in the active scene. Colliders are the physics layer's to add.
+Entity* CreatePrimitive(PrimitiveType type);
+
+}  // namespace ck

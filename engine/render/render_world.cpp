@@ -1,0 +1,104 @@
+#include "engine/render/render_world.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/errors.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/type_registry.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/rect.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/trail_renderer.hpp"
+
+namespace ck {
+
+RenderWorld::RenderWorld()
+    : screenWidth(Screen::kDefaultWidth),
+      screenHeight(Screen::kDefaultHeight),
+      screenDpi(Screen::kDefaultDpi) {}
+
+RenderWorld::~RenderWorld() = default;
+
+void RenderWorld::OnRender() {
+    // Walk copies: a stop action may disable or destroy what it belongs to.
+    std::vector<RefBase> systems(particleSystems.Items().begin(), particleSystems.Items().end());
+    for (RefBase& r : systems) {
+        auto* ps = static_cast<ParticleSystem*>(r.GetObject());
+        if (!ps || !ps->IsActiveAndEnabled())
+            continue;
+        float dt = ps->main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+        Engine::Guard(ps, [&] { ps->Advance(dt * ps->main.simulationSpeed); });
+    }
+    const double now = Time::TimeSinceStart();
+    std::vector<RefBase> trailRefs(trails.Items().begin(), trails.Items().end());
+    for (RefBase& r : trailRefs) {
+        auto* trail = static_cast<TrailRenderer*>(r.GetObject());
+        if (trail && trail->IsActiveAndEnabled())
+            Engine::Guard(trail, [&] { trail->Advance(now); });
+    }
+}
+
+void RenderWorld::OnObjectDestroyed(Object& object) {
+    // Freed at the end of the frame: the engine still marks the object after this call.
+    if (owned_.count(&object))
+        doomed_.push_back(&object);
+}
+
+void RenderWorld::OnFrameEnd() {
+    auto doomed = std::move(doomed_);
+    doomed_.clear();
+    for (const Object* d : doomed)
+        owned_.erase(d);
+}
+
+void RenderWorld::OnSceneUnloading(Scene& scene) {
+    std::erase_if(doomed_, [&](const Object* d) {
+        auto it = owned_.find(d);
+        return it != owned_.end() && it->second.owner == &scene;
+    });
+    std::erase_if(owned_, [&](const auto& entry) { return entry.second.owner == &scene; });
+}
+
+Mesh* RenderWorld::Primitive(PrimitiveType type) {
+    auto index = static_cast<int>(type);
+    if (index < 0 || index >= kPrimitiveTypeCount)
+        throw ArgumentOutOfRangeError("Unknown primitive type " + std::to_string(index));
+    auto& slot = primitives_[index];
+    if (!slot)
+        slot = BuildPrimitiveMesh(type);
+    return slot.get();
+}
+
+Material* RenderWorld::MakeDefault(std::unique_ptr<Material>& slot, const char* name,
+                                   const char* shader) {
+    if (!slot) {
+        slot = std::make_unique<Material>(shader);
+        slot->SetName(name);
+    }
+    return slot.get();
+}
+
+Material* RenderWorld::DefaultMaterial() {
+    return MakeDefault(defaultMaterial_, "Default-Material", "Lit");
+}
+Material* RenderWorld::DefaultSpriteMaterial() {
+    return MakeDefault(defaultSpriteMaterial_, "Sprites-Default", "Sprite");
+}
+Material* RenderWorld::DefaultParticleMaterial() {
+    return MakeDefault(defaultParticleMaterial_, "Default-Particle", "Particles");
+}
+Material* RenderWorld::DefaultLineMaterial() {
+    return MakeDefault(defaultLineMaterial_, "Default-Line", "Line");
+}
+
+CK_REGISTER_RECORD(Rect, "Engine.Rect") {
+    type.Field("x", &Rect::x)
+        .Field("y", &Rect::y)
+        .Field("width", &Rect::width)
+        .Field("height", &Rect::height);
+}
+
+}  // namespace ck

@@ -1,0 +1,27 @@
+#pragma once
+// The screen the game draws to: its size in pixels and its density. A window sets them when it
+// opens or resizes; headless runs keep the setting (1280 x 720 at 96 dpi unless changed).
+// Pixels have their origin at the bottom-left with y up.
+#include "engine/math/types.hpp"
+
+namespace ck {
+
+class Screen {
+  public:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+    static constexpr float kDefaultDpi = 96.0f;
+
+    static int Width();
+    static int Height();
+    static Vector2 Size() { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
+    // Dots per inch of the display; the default when the platform does not say.
+    static float Dpi();
+
+    // ArgumentOutOfRangeError unless both are at least 1.
+    static void SetResolution(int width, int height);
+    // ArgumentOutOfRangeError unless positive and finite.
+    static void SetDpi(float dpi);
+};
+
+}  // namespace ck

@@ -1,0 +1,183 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include <vector>
+
+#include "engine/core/entity.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/type_registry.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace ck {
+namespace {
+
+Vector2 LerpV(const Vector2& a, const Vector2& b, const Vector2& t) {
+    return a + (b - a) * t;
+}
+
+// Applies the layout below `t`, through entities that have no RectTransform of their own.
+void ApplyBelow(Transform& t) {
+    for (Transform* child : t.Children()) {
+        if (auto* rt = child->GetEntity().GetComponent<RectTransform>())
+            rt->ApplyLayout();
+        else
+            ApplyBelow(*child);
+    }
+}
+
+}  // namespace
+
+Canvas* RectTransform::DrivingCanvas() const {
+    Canvas* c = GetComponent<Canvas>();
+    if (!c || !c->Enabled() || !c->IsRootCanvas())
+        return nullptr;
+    return c->EffectiveRenderMode() == RenderMode::WorldSpace ? nullptr : c;
+}
+
+RectTransform* RectTransform::Parent() const {
+    Transform* p = GetTransform().Parent();
+    return p ? p->GetEntity().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* p = Parent();
+    return p ? p->GetRect() : Rect();
+}
+
+Rect RectTransform::GetRect() const {
+    if (const Canvas* c = DrivingCanvas()) {
+        Vector2 size = c->ScreenSpaceSize();
+        return Rect(-0.5f * size, size);
+    }
+    Vector2 size = ParentRect().Size() * (anchorMax - anchorMin) + sizeDelta;
+    return Rect(-pivot * size, size);
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = GetRect();
+    return {Vector3(r.x, r.y, 0), Vector3(r.x, r.YMax(), 0), Vector3(r.XMax(), r.YMax(), 0),
+            Vector3(r.XMax(), r.y, 0)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const_cast<RectTransform*>(this)->EnsureLayout();
+    std::array<Vector3, 4> corners = GetLocalCorners();
+    const Transform& t = GetTransform();
+    for (Vector3& c : corners)
+        c = t.TransformPoint(c);
+    return corners;
+}
+
+void RectTransform::ApplyOwn() {
+    if (Canvas* c = DrivingCanvas()) {
+        c->ApplyScreenPose();
+        return;
+    }
+    Rect parent = ParentRect();
+    Vector2 anchor = parent.Min() + parent.Size() * LerpV(anchorMin, anchorMax, pivot);
+    Vector2 local = anchor + anchoredPosition;
+    Transform& t = GetTransform();
+    const Vector3& now = t.LocalPosition();
+    // Only write real changes: other systems watch the Transform for them.
+    if (now.x != local.x || now.y != local.y)
+        t.SetLocalPosition(Vector3(local, now.z));
+}
+
+void RectTransform::ApplyLayout() {
+    ApplyOwn();
+    ApplyBelow(GetTransform());
+}
+
+void RectTransform::EnsureLayout() {
+    std::vector<RectTransform*> chain;
+    for (RectTransform* r = this; r; r = r->Parent())
+        chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->ApplyOwn();
+}
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+    anchorMin = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchorMax(const Vector2& v) {
+    anchorMax = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    anchoredPosition = v;
+    ApplyOwn();
+}
+
+void RectTransform::SetSizeDelta(const Vector2& v) {
+    sizeDelta = v;
+    ApplyLayout();
+}
+
+void RectTransform::SetPivot(const Vector2& v) {
+    pivot = v;
+    ApplyLayout();
+}
+
+Vector3 RectTransform::AnchoredPosition3D() const {
+    return Vector3(anchoredPosition, GetTransform().LocalPosition().z);
+}
+
+void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
+    Transform& t = GetTransform();
+    Vector3 p = t.LocalPosition();
+    if (p.z != v.z)
+        t.SetLocalPosition(Vector3(p.x, p.y, v.z));
+    SetAnchoredPosition(Vector2(v));
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    Vector2 offset = v - OffsetMin();
+    sizeDelta -= offset;
+    anchoredPosition += offset * (Vector2(1.0f) - pivot);
+    ApplyLayout();
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    Vector2 offset = v - OffsetMax();
+    sizeDelta += offset;
+    anchoredPosition += offset * pivot;
+    ApplyLayout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    const int i = static_cast<int>(axis);
+    Vector2 parentSize = ParentRect().Size();
+    sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    ApplyLayout();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
+    const int axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
+    const bool fromEnd = edge == RectEdge::Top || edge == RectEdge::Right;
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    anchorMin[axis] = anchor;
+    anchorMax[axis] = anchor;
+    sizeDelta[axis] = size;
+    // The pivot's distance from the edge: the inset plus the part of the size before it.
+    float p = fromEnd ? 1.0f - pivot[axis] : pivot[axis];
+    float offset = inset + size * p;
+    anchoredPosition[axis] = fromEnd ? -offset : offset;
+    ApplyLayout();
+}
+
+CK_REGISTER_ENUM(RectAxis, "Engine.RectAxis", {{"Horizontal", 0}, {"Vertical", 1}});
+CK_REGISTER_ENUM(RectEdge, "Engine.RectEdge",
+                 {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}});
+
+CK_REGISTER_TYPE(RectTransform, "Engine.RectTransform") {
+    type.Base<Component>()
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("pivot", &RectTransform::pivot);
+}
+
+}  // namespace ck
