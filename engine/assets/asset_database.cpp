@@ -1,0 +1,570 @@
+#include "engine/assets/asset_database.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/assets/document_loader.hpp"
+#include "engine/assets/json_document.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/type_registry.hpp"
+#include "engine/storage/file_io.hpp"
+
+namespace ck {
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+constexpr std::string_view kSceneSuffix = ".scene.json";
+constexpr std::string_view kTemplateSuffix = ".template.json";
+constexpr std::string_view kAssetSuffix = ".asset.json";
+
+void LogProblems(const Problems& problems) {
+    for (const Problem& p : problems)
+        Log::Error(p.ToString());
+}
+
+}  // namespace
+
+AssetFileKind AssetFileKindOf(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (EndsWith(name, kSceneSuffix))
+        return AssetFileKind::Scene;
+    if (EndsWith(name, kTemplateSuffix))
+        return AssetFileKind::Template;
+    if (EndsWith(name, kAssetSuffix))
+        return AssetFileKind::DataAsset;
+    if (name == "build.json")
+        return AssetFileKind::BuildList;
+    return AssetFileKind::Unknown;
+}
+
+std::string AssetNameOf(const std::filesystem::path& file) {
+    std::string name = file.filename().string();
+    for (std::string_view suffix : {kSceneSuffix, kTemplateSuffix, kAssetSuffix}) {
+        if (EndsWith(name, suffix))
+            return name.substr(0, name.size() - suffix.size());
+    }
+    return file.stem().string();
+}
+
+AssetDatabase::AssetDatabase() = default;
+
+AssetDatabase::~AssetDatabase() = default;
+
+AssetDatabase& AssetDatabase::Of(Engine& engine) {
+    return engine.GetModule<AssetDatabase>();
+}
+
+std::filesystem::path AssetDatabase::ScenePath(std::string_view name) const {
+    return Root() / "scenes" / (std::string(name) + std::string(kSceneSuffix));
+}
+std::filesystem::path AssetDatabase::TemplatePath(std::string_view name) const {
+    return Root() / "templates" / (std::string(name) + std::string(kTemplateSuffix));
+}
+std::filesystem::path AssetDatabase::DataAssetPath(std::string_view name) const {
+    return Root() / "data" / (std::string(name) + std::string(kAssetSuffix));
+}
+std::filesystem::path AssetDatabase::BuildListPath() const {
+    return Root() / "build.json";
+}
+
+// --- Build list and scenes ---
+
+namespace {
+
+bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
+                       std::vector<std::string>& scenes, Problems& problems) {
+    const Json& root = doc.Root();
+    const std::size_t before = problems.size();
+    auto report = [&](std::vector<std::string> path, std::string message) {
+        problems.push_back(Problem{doc.File(), doc.LineOf(path), std::move(message)});
+    };
+    if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
+        report({}, "a build list is {\"scenes\": [scene names in build order]}");
+        return false;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "scenes")
+            report({it.key()},
+                   fmt::format("unknown build list key \"{}\" (expected scenes)", it.key()));
+    }
+    const Json& list = root["scenes"];
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::vector<std::string> path{"scenes", std::to_string(i)};
+        if (!list[i].is_string() || !AssetRoot::IsValidName(list[i].get<std::string>())) {
+            report(path, "a build list entry is a scene name");
+            continue;
+        }
+        const std::string name = list[i].get<std::string>();
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            report(path, fmt::format("scene \"{}\" is listed twice", name));
+            continue;
+        }
+        if (!std::filesystem::is_regular_file(db.ScenePath(name))) {
+            report(path, fmt::format("scene \"{}\" has no file scenes/{}.scene.json", name, name));
+        }
+        names.push_back(name);
+    }
+    if (problems.size() != before)
+        return false;
+    scenes = std::move(names);
+    return true;
+}
+
+}  // namespace
+
+bool AssetDatabase::ReadBuildList(std::vector<std::string>& scenes, Problems& problems) const {
+    scenes.clear();
+    const std::filesystem::path path = BuildListPath();
+    if (!std::filesystem::exists(path))
+        return true;
+    JsonDocument doc;
+    if (!doc.Load(path, problems))
+        return false;
+    return ReadBuildDocument(doc, *this, scenes, problems);
+}
+
+std::filesystem::path AssetDatabase::ResolveScene(std::string_view nameOrPath) const {
+    if (EndsWith(nameOrPath, kSceneSuffix)) {
+        std::filesystem::path path{std::string(nameOrPath)};
+        return std::filesystem::is_regular_file(path) ? path : std::filesystem::path();
+    }
+    // Names come from scene data too: only plain names, only under scenes/.
+    if (!AssetRoot::IsValidName(nameOrPath))
+        return {};
+    std::filesystem::path path = ScenePath(nameOrPath);
+    return std::filesystem::is_regular_file(path) ? path : std::filesystem::path();
+}
+
+bool AssetDatabase::Install(Engine& engine) {
+    AssetDatabase& db = Of(engine);
+    Problems problems;
+    std::vector<std::string> scenes;
+    bool ok = db.ReadBuildList(scenes, problems);
+    LogProblems(problems);
+    if (ok)
+        engine.SetBuildList(scenes);
+    AssetDatabase* self = &db;
+    Engine* owner = &engine;
+    engine.SetSceneResolver([self, owner](const std::string& nameOrPath) -> SceneBuilder {
+        std::filesystem::path file = self->ResolveScene(nameOrPath);
+        if (file.empty())
+            return {};
+        return [self, owner, file](Scene& scene, std::string& error) {
+            const std::string name = AssetNameOf(file);
+            scene.SetName(name);
+            scene.SetPath(file.string());
+            const auto& build = owner->BuildList();
+            auto it = std::find(build.begin(), build.end(), name);
+            scene.SetBuildIndex(it == build.end() ? -1 : static_cast<int>(it - build.begin()));
+            Problems problems;
+            bool loaded = self->LoadSceneFile(file, scene, problems);
+            LogProblems(problems);
+            if (!loaded) {
+                error = fmt::format("{} problem{} in {}", problems.size(),
+                                    problems.size() == 1 ? "" : "s", file.string());
+            }
+            return loaded;
+        };
+    });
+    return ok;
+}
+
+bool AssetDatabase::LoadSceneFile(const std::filesystem::path& file, Scene& scene,
+                                  Problems& problems) {
+    JsonDocument doc;
+    if (!doc.Load(file, problems))
+        return false;
+    return LoadSceneDocument(doc, scene, problems);
+}
+
+bool AssetDatabase::LoadSceneText(std::string_view text, const std::string& file, Scene& scene,
+                                  Problems& problems) {
+    JsonDocument doc;
+    if (!doc.Parse(text, file, problems))
+        return false;
+    return LoadSceneDocument(doc, scene, problems);
+}
+
+bool AssetDatabase::LoadSceneDocument(const JsonDocument& doc, Scene& scene, Problems& problems) {
+    const std::size_t first = problems.size();
+    BeginLoad();
+    scene.BeginBatch();
+    bool ok = false;
+    try {
+        DocumentLoader loader(*this, doc, problems);
+        ok = loader.BuildScene(scene);
+    } catch (...) {
+        EndLoad(false);
+        scene.EndBatch();
+        throw;
+    }
+    // Roll back (or commit) what the file pulled in before anything wakes.
+    EndLoad(ok);
+    scene.EndBatch();
+    Problems mine(problems.begin() + static_cast<std::ptrdiff_t>(first), problems.end());
+    SortProblems(mine);
+    std::copy(mine.begin(), mine.end(), problems.begin() + static_cast<std::ptrdiff_t>(first));
+    return ok;
+}
+
+// --- Loads and their transaction ---
+
+void AssetDatabase::BeginLoad() {
+    ++loadDepth_;
+}
+
+void AssetDatabase::EndLoad(bool ok) {
+    if (--loadDepth_ > 0)
+        return;
+    std::vector<std::string> templates = std::move(newTemplates_);
+    std::vector<std::string> assets = std::move(newAssets_);
+    newTemplates_.clear();
+    newAssets_.clear();
+    failedTemplates_.clear();
+    failedAssets_.clear();
+    if (ok) {
+        for (const std::string& name : assets) {
+            auto it = assets_.find(name);
+            if (it == assets_.end())
+                continue;
+            if (auto* asset = dynamic_cast<Asset*>(it->second->object.get()))
+                Engine::Guard(asset, [&] { asset->OnLoaded(); });
+        }
+        return;
+    }
+    for (auto it = templates.rbegin(); it != templates.rend(); ++it) {
+        auto found = templates_.find(*it);
+        if (found == templates_.end())
+            continue;
+        if (Object* root = found->second->root.GetObject())
+            Engine::Current().DestroyImmediate(root);
+        templates_.erase(found);
+    }
+    for (auto it = assets.rbegin(); it != assets.rend(); ++it) {
+        assets_.erase(*it);
+        std::erase(assetOrder_, *it);
+    }
+}
+
+std::string AssetDatabase::TemplateCycle(std::string_view name) const {
+    std::string chain;
+    auto start = std::find(templateStack_.begin(), templateStack_.end(), name);
+    for (auto it = start; it != templateStack_.end(); ++it)
+        chain += *it + " -> ";
+    return fmt::format("template instances form a cycle: {}{}", chain, name);
+}
+
+AssetDatabase::TemplateRecord* AssetDatabase::LoadTemplate(std::string_view name,
+                                                           Problems& problems, std::string& why) {
+    const std::string key(name);
+    if (!AssetRoot::IsValidName(name)) {
+        why = fmt::format("\"{}\" is not a valid template name", key);
+        return nullptr;
+    }
+    if (auto it = templates_.find(key); it != templates_.end())
+        return it->second.get();
+    if (failedTemplates_.count(key)) {
+        why = fmt::format("template \"{}\" has problems", key);
+        return nullptr;
+    }
+    const std::filesystem::path path = TemplatePath(name);
+    if (!std::filesystem::is_regular_file(path)) {
+        why = fmt::format("unknown template \"{}\" (no file templates/{}.template.json)", key, key);
+        return nullptr;
+    }
+    JsonDocument doc;
+    if (!doc.Load(path, problems)) {
+        failedTemplates_.insert(key);
+        why = fmt::format("template \"{}\" has problems", key);
+        return nullptr;
+    }
+    BeginLoad();
+    auto owned = std::make_unique<TemplateRecord>();
+    owned->name = key;
+    owned->file = path.string();
+    TemplateRecord* record = owned.get();
+    templates_[key] = std::move(owned);
+    templateStack_.push_back(key);
+    Entity* root = nullptr;
+    try {
+        DocumentLoader loader(*this, doc, problems);
+        root = loader.BuildTemplate(Engine::Current().TemplateScene(), *record);
+    } catch (...) {
+        templateStack_.pop_back();
+        templates_.erase(key);
+        EndLoad(false);
+        throw;
+    }
+    templateStack_.pop_back();
+    if (!root) {
+        templates_.erase(key);
+        failedTemplates_.insert(key);
+        EndLoad(false);
+        why = fmt::format("template \"{}\" has problems", key);
+        return nullptr;
+    }
+    record->root = RefBase(root);
+    record->loading = false;
+    newTemplates_.push_back(key);
+    EndLoad(true);
+    return record;
+}
+
+bool AssetDatabase::LoadAssetDocument(AssetRecord& record, const JsonDocument& doc,
+                                      Problems& problems) {
+    const Json& root = doc.Root();
+    auto report = [&](std::vector<std::string> path, std::string message) {
+        problems.push_back(Problem{doc.File(), doc.LineOf(path), std::move(message)});
+    };
+    if (!root.is_object()) {
+        report({}, "a data asset file is {\"type\": name, \"fields\": {...}}");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "type" && it.key() != "fields") {
+            report({it.key()},
+                   fmt::format("unknown data asset key \"{}\" (expected type, fields)", it.key()));
+            ok = false;
+        }
+    }
+    const Json* typeName = root.contains("type") ? &root["type"] : nullptr;
+    if (!typeName || !typeName->is_string()) {
+        report({"type"}, "a data asset needs a \"type\" name");
+        return false;
+    }
+    const std::string& n = typeName->get_ref<const std::string&>();
+    const TypeInfo* type = TypeRegistry::Instance().Find(n);
+    if (!type) {
+        report({"type"},
+               TypeRegistry::Instance().IsAmbiguous(n)
+                   ? fmt::format("type name \"{}\" is ambiguous: use the qualified name", n)
+                   : fmt::format("unknown type \"{}\"", n));
+        return false;
+    }
+    if (type->Role() != TypeRole::Asset || type->IsAbstract()) {
+        report({"type"}, fmt::format("{} is not a data asset type", type->Name()));
+        return false;
+    }
+    std::unique_ptr<Object> object = type->Create();
+    auto* asset = dynamic_cast<Asset*>(object.get());
+    if (!asset) {
+        report({"type"}, fmt::format("{} is not a data asset type", type->Name()));
+        return false;
+    }
+    asset->SetName(record.name);
+    record.object = std::move(object);
+    if (auto it = root.find("fields"); it != root.end()) {
+        DocumentLoader loader(*this, doc, problems);
+        ok = loader.ReadAsset(*asset, *type, *it) && ok;
+    }
+    return ok;
+}
+
+AssetDatabase::AssetRecord* AssetDatabase::LoadAsset(std::string_view name, Problems& problems,
+                                                     std::string& why) {
+    const std::string key(name);
+    if (!AssetRoot::IsValidName(name)) {
+        why = fmt::format("\"{}\" is not a valid data asset name", key);
+        return nullptr;
+    }
+    if (auto it = assets_.find(key); it != assets_.end())
+        return it->second.get();
+    if (failedAssets_.count(key)) {
+        why = fmt::format("data asset \"{}\" has problems", key);
+        return nullptr;
+    }
+    const std::filesystem::path path = DataAssetPath(name);
+    if (!std::filesystem::is_regular_file(path)) {
+        why = fmt::format("unknown data asset \"{}\" (no file data/{}.asset.json)", key, key);
+        return nullptr;
+    }
+    JsonDocument doc;
+    if (!doc.Load(path, problems)) {
+        failedAssets_.insert(key);
+        why = fmt::format("data asset \"{}\" has problems", key);
+        return nullptr;
+    }
+    BeginLoad();
+    auto owned = std::make_unique<AssetRecord>();
+    owned->name = key;
+    AssetRecord* record = owned.get();
+    // In the table before its fields are read, so assets may refer to each other.
+    assets_[key] = std::move(owned);
+    assetOrder_.push_back(key);
+    bool ok = false;
+    try {
+        ok = LoadAssetDocument(*record, doc, problems);
+    } catch (...) {
+        assets_.erase(key);
+        std::erase(assetOrder_, key);
+        EndLoad(false);
+        throw;
+    }
+    if (!ok) {
+        assets_.erase(key);
+        std::erase(assetOrder_, key);
+        failedAssets_.insert(key);
+        EndLoad(false);
+        why = fmt::format("data asset \"{}\" has problems", key);
+        return nullptr;
+    }
+    record->loading = false;
+    newAssets_.push_back(key);
+    EndLoad(true);
+    return record;
+}
+
+Entity* AssetDatabase::GetTemplate(std::string_view name, Problems& problems) {
+    std::string why;
+    BeginLoad();
+    TemplateRecord* record = LoadTemplate(name, problems, why);
+    bool ok = record && !record->loading;
+    if (!record)
+        problems.push_back(Problem{TemplatePath(name).string(), 0, why});
+    EndLoad(ok);
+    return ok ? static_cast<Entity*>(record->root.GetObject()) : nullptr;
+}
+
+Entity* AssetDatabase::GetTemplate(std::string_view name) {
+    Problems problems;
+    Entity* root = GetTemplate(name, problems);
+    LogProblems(problems);
+    return root;
+}
+
+Asset* AssetDatabase::GetAsset(std::string_view name, Problems& problems) {
+    std::string why;
+    BeginLoad();
+    AssetRecord* record = LoadAsset(name, problems, why);
+    if (!record)
+        problems.push_back(Problem{DataAssetPath(name).string(), 0, why});
+    EndLoad(record != nullptr);
+    return record ? dynamic_cast<Asset*>(record->object.get()) : nullptr;
+}
+
+Asset* AssetDatabase::GetAsset(std::string_view name) {
+    Problems problems;
+    Asset* asset = GetAsset(name, problems);
+    LogProblems(problems);
+    return asset;
+}
+
+const std::string* AssetDatabase::TemplateName(const Entity& root) const {
+    for (const auto& [name, record] : templates_) {
+        if (record->root.GetObject() == &root)
+            return &record->name;
+    }
+    return nullptr;
+}
+
+const std::string* AssetDatabase::DataAssetName(const Object& asset) const {
+    for (const auto& [name, record] : assets_) {
+        if (record->object.get() == &asset)
+            return &record->name;
+    }
+    return nullptr;
+}
+
+std::vector<Asset*> AssetDatabase::LoadedAssets() const {
+    std::vector<Asset*> out;
+    for (const std::string& name : assetOrder_) {
+        auto it = assets_.find(name);
+        if (it != assets_.end() && !it->second->loading) {
+            if (auto* a = dynamic_cast<Asset*>(it->second->object.get()))
+                out.push_back(a);
+        }
+    }
+    return out;
+}
+
+// --- Checking ---
+
+Problems AssetDatabase::CheckText(std::string_view text, const std::string& file,
+                                  AssetFileKind kind) {
+    Problems problems;
+    JsonDocument doc;
+    if (!doc.Parse(text, file, problems))
+        return problems;
+    BeginLoad();
+    try {
+        switch (kind) {
+            case AssetFileKind::Scene: {
+                Scene scratch("check", false);
+                DocumentLoader loader(*this, doc, problems);
+                loader.BuildScene(scratch);
+                for (Entity* e : scratch.RootEntities())
+                    Engine::Current().DestroyImmediate(e);
+                break;
+            }
+            case AssetFileKind::Template: {
+                // Checked as a template of a name no file uses, so nothing loaded is reused.
+                TemplateRecord record;
+                record.name = "(checked) " + file;
+                templateStack_.push_back(record.name);
+                DocumentLoader loader(*this, doc, problems);
+                Entity* root = loader.BuildTemplate(Engine::Current().TemplateScene(), record);
+                templateStack_.pop_back();
+                if (root)
+                    Engine::Current().DestroyImmediate(root);
+                break;
+            }
+            case AssetFileKind::DataAsset: {
+                AssetRecord record;
+                record.name = AssetNameOf(file);
+                LoadAssetDocument(record, doc, problems);
+                break;
+            }
+            case AssetFileKind::BuildList: {
+                std::vector<std::string> scenes;
+                ReadBuildDocument(doc, *this, scenes, problems);
+                break;
+            }
+            case AssetFileKind::Unknown:
+                problems.push_back(
+                    Problem{file, 0,
+                            "unknown kind of file (expected *.scene.json, *.template.json, "
+                            "*.asset.json or build.json)"});
+                break;
+        }
+    } catch (const std::exception& e) {
+        problems.push_back(Problem{file, 0, std::string("check failed: ") + e.what()});
+    }
+    EndLoad(false);  // a check keeps nothing
+    SortProblems(problems);
+    return problems;
+}
+
+Problems AssetDatabase::CheckFile(const std::filesystem::path& file) {
+    const AssetFileKind kind = AssetFileKindOf(file);
+    if (kind == AssetFileKind::Unknown) {
+        return {Problem{file.string(), 0,
+                        "unknown kind of file (expected *.scene.json, *.template.json, "
+                        "*.asset.json or build.json)"}};
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return {Problem{file.string(), 0, "cannot read the file: " + ec.message()}};
+    }
+    if (size > JsonLimits{}.maxBytes) {
+        return {Problem{file.string(), 0,
+                        fmt::format("file is too large ({} bytes; the limit is {})", size,
+                                    JsonLimits{}.maxBytes)}};
+    }
+    std::string text;
+    try {
+        text = ReadTextFile(file, JsonLimits{}.maxBytes);
+    } catch (const Error& e) {
+        return {Problem{file.string(), 0, e.what()}};
+    }
+    return CheckText(text, file.string(), kind);
+}
+
+}  // namespace ck

@@ -1,0 +1,107 @@
+#pragma once
+// Builds the objects of one scene, template or data-asset document (internal to the
+// asset database).
+//
+// Two passes, so that references may point forward: the first makes every entity and
+// component (and clones template instances), giving each id its object; the second reads
+// field values, listeners and overrides, resolving references. Both passes go on after a
+// problem to report all of them; a document with any problem is torn down again.
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/asset_database.hpp"
+#include "engine/assets/json_document.hpp"
+#include "engine/core/field_context.hpp"
+
+namespace ck {
+
+class DocumentLoader;
+
+// Reads field values of one document: problems carry the document's lines, references
+// are resolved by the loader.
+class LoadContext final : public ReadContext {
+  public:
+    static constexpr int kMaxProblems = 100;
+
+    LoadContext(DocumentLoader& loader, const JsonDocument& doc, Problems& problems)
+        : loader_(loader), doc_(doc), problems_(problems) {}
+
+    void Error(const std::string& message) override;
+    Object* ResolveRef(const Json& value, const std::type_info& target) override;
+
+    void SetPath(std::vector<std::string> path) { path_ = std::move(path); }
+    // Problems while reading a field name it: "Type.field: message".
+    void SetSubject(std::string subject) { subject_ = std::move(subject); }
+    void ClearSubject() { subject_.clear(); }
+    bool Failed() const { return !errors_.empty(); }
+    int LineHere() const { return doc_.LineOf(path_); }
+
+  private:
+    DocumentLoader& loader_;
+    const JsonDocument& doc_;
+    Problems& problems_;
+    std::string subject_;
+};
+
+class DocumentLoader {
+  public:
+    DocumentLoader(AssetDatabase& db, const JsonDocument& doc, Problems& problems);
+
+    // The entities of a scene document into `scene`; false (and nothing left) on problems.
+    bool BuildScene(Scene& scene);
+    // A template document's single root into `scene` (the template scene). The record
+    // gets its root as soon as it exists and its ids at the end; nullptr on problems.
+    Entity* BuildTemplate(Scene& scene, AssetDatabase::TemplateRecord& record);
+    // The "fields" of a data-asset document into `asset` of registered type `type`.
+    bool ReadAsset(Object& asset, const TypeInfo& type, const Json& fields);
+
+    Object* Resolve(const Json& value, const std::type_info& target);
+
+    const std::unordered_map<std::string, Object*>& Ids() const { return ids_; }
+
+  private:
+    struct PendingFields {
+        Object* object;
+        const TypeInfo* type;
+        const Json* fields;
+        std::vector<std::string> path;
+    };
+    struct PendingOverride {
+        Object* target;
+        const Json* value;
+        std::vector<std::string> path;
+    };
+
+    Entity* BuildEntity(const Json& e, Scene& scene, Transform* parent);
+    Entity* BuildInstance(const Json& e, Scene& scene, Transform* parent,
+                          std::unordered_map<const Object*, Object*>& map,
+                          AssetDatabase::TemplateRecord*& record);
+    void BuildComponent(const Json& c, Entity& entity);
+    void AddRequiredComponents(Entity& entity);
+    void ApplyEntityState(Entity& entity, const Json& e);
+    void ApplyOverride(const PendingOverride& o);
+    void ReadFields(Object& object, const TypeInfo& type, const Json& fields);
+    void RegisterId(const Json& owner, Object* object);
+    void RegisterIdsAsFailed(const Json& e);
+    void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const char* what);
+    const TypeInfo* FindType(const Json& name, const char* what);
+    void ReadPending();
+    void DestroyBuilt();
+    void Guarded(const std::function<void()>& pass);
+
+    AssetDatabase& db_;
+    const JsonDocument& doc_;
+    Problems& problems_;
+    LoadContext ctx_;
+    std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<std::string, std::vector<std::string>> idPaths_;
+    std::vector<PendingFields> pending_;
+    std::vector<PendingOverride> overrides_;
+    std::vector<RefBase> roots_;  // root entities made, for tearing down on problems
+    AssetDatabase::TemplateRecord* building_ = nullptr;
+};
+
+}  // namespace ck

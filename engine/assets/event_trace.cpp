@@ -1,0 +1,130 @@
+#include "engine/assets/event_trace.hpp"
+
+#include <fmt/format.h>
+
+#include <unordered_map>
+
+#include "engine/assets/asset_database.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/type_registry.hpp"
+
+namespace ck {
+namespace {
+
+bool gEnabled = false;
+
+struct Source {
+    RefBase owner;
+    const FieldInfo* field = nullptr;
+    const TypeInfo* type = nullptr;
+};
+
+// Which object's event field an event is. Events do not know their owner, so the trace
+// finds it among the engine's objects and remembers it; a miss rescans at most once a frame.
+class SourceIndex {
+  public:
+    const Source* Find(const void* event) {
+        if (const Source* s = Cached(event))
+            return s;
+        const std::int64_t frame = Engine::HasCurrent() ? Time::FrameCount() : -1;
+        if (frame == lastScan_)
+            return nullptr;
+        lastScan_ = frame;
+        Rebuild();
+        return Cached(event);
+    }
+
+  private:
+    const Source* Cached(const void* event) const {
+        auto it = sources_.find(event);
+        if (it == sources_.end())
+            return nullptr;
+        const Source& s = it->second;
+        Object* owner = s.owner.GetObject();
+        if (!owner)
+            return nullptr;
+        void* self = s.type->FromObject(owner);
+        void* at = self ? s.field->address(s.type->Upcast(self, s.field->owner)) : nullptr;
+        return at == event ? &s : nullptr;
+    }
+
+    void Add(Object& object) {
+        const TypeInfo* type = object.Type();
+        if (!type)
+            return;
+        type->ForEachField(type->FromObject(&object), [&](const FieldInfo& f, void* owner) {
+            if (f.kind == FieldKind::Event)
+                sources_[f.address(owner)] = Source{RefBase(&object), &f, type};
+        });
+    }
+
+    void Rebuild() {
+        sources_.clear();
+        if (!Engine::HasCurrent())
+            return;
+        Engine& engine = Engine::Current();
+        for (Scene* scene :
+             {&engine.ActiveScene(), &engine.PersistentScene(), &engine.TemplateScene()}) {
+            for (Entity* e : scene->Entities()) {
+                for (const auto& c : e->Components())
+                    Add(*c);
+            }
+        }
+        if (auto* db = engine.FindModule<AssetDatabase>()) {
+            for (Asset* a : db->LoadedAssets())
+                Add(*a);
+        }
+    }
+
+    std::unordered_map<const void*, Source> sources_;
+    std::int64_t lastScan_ = -2;
+};
+
+SourceIndex& Index() {
+    static SourceIndex index;
+    return index;
+}
+
+std::string ObjectLabel(const Object& o) {
+    const TypeInfo* type = o.Type();
+    std::string typeName = type ? type->ShortName() : o.TypeName();
+    return fmt::format("{} {}", std::string(o.Name()), typeName);
+}
+
+}  // namespace
+
+void EventTrace::Enable() {
+    gEnabled = true;
+    EventBase::SetTraceHook(
+        [](const WiredDelivery& delivery) { Log::Info(EventTrace::Describe(delivery)); });
+}
+
+void EventTrace::Disable() {
+    gEnabled = false;
+    EventBase::SetTraceHook({});
+}
+
+bool EventTrace::Enabled() {
+    return gEnabled;
+}
+
+std::string EventTrace::Describe(const WiredDelivery& delivery) {
+    std::string source = "(unknown source)";
+    if (const Source* s = Index().Find(delivery.event)) {
+        if (Object* owner = s->owner.GetObject())
+            source = ObjectLabel(*owner) + "." + s->field->name;
+    }
+    std::string argument;
+    if (delivery.argument == ListenerArgument::Event) {
+        argument = "event";
+    } else if (delivery.argument == ListenerArgument::Constant && delivery.constant &&
+               delivery.operation->writeConstant) {
+        WriteContext plain;
+        argument = delivery.operation->writeConstant(*delivery.constant, plain).dump();
+    }
+    const std::int64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    return fmt::format("trace: frame {}: {} -> {}.{}({})", frame, source,
+                       ObjectLabel(*delivery.target), delivery.operation->name, argument);
+}
+
+}  // namespace ck

@@ -1,0 +1,572 @@
+#include "engine/assets/json_document.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <unordered_set>
+
+#include "engine/core/errors.hpp"
+#include "engine/storage/file_io.hpp"
+
+namespace ck {
+
+// A strict JSON parser that records where each value starts. Written for asset files:
+// it refuses duplicate keys, numbers that do not fit a double, and nesting beyond a limit,
+// reports the line of each problem, and recurses no deeper than that limit.
+class JsonParser {
+  public:
+    JsonParser(JsonDocument& doc, std::string_view text, const JsonLimits& limits,
+               Problems& problems)
+        : doc_(doc),
+          begin_(text.data()),
+          p_(text.data()),
+          end_(text.data() + text.size()),
+          limits_(limits),
+          problems_(problems),
+          // Sized once: references into it must survive nested objects.
+          pool_(static_cast<std::size_t>(std::max(limits.maxDepth, 0)) + 2) {}
+
+    bool Run() {
+        // A byte-order mark is allowed before the document.
+        if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
+            static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
+            p_ += 3;
+        SkipSpace();
+        if (!Value(doc_.root_, 0))
+            return false;
+        SkipSpace();
+        if (p_ != end_)
+            return Fail(fmt::format("{} after the end of the document", Found()));
+        return true;
+    }
+
+  private:
+    using Members = std::vector<std::pair<std::string, Json>>;
+
+    bool Fail(std::string message) {
+        Report(static_cast<std::size_t>(std::min(p_, end_) - begin_),
+               "malformed JSON: " + std::move(message));
+        return false;
+    }
+    void Report(std::size_t offset, std::string message) {
+        problems_.push_back(Problem{doc_.file_, doc_.LineAt(offset), std::move(message)});
+    }
+    std::string Found() const {
+        if (p_ >= end_)
+            return "but the file ends";
+        const unsigned char c = static_cast<unsigned char>(*p_);
+        if (c >= 0x20 && c < 0x7F)
+            return fmt::format("found '{}'", static_cast<char>(c));
+        return fmt::format("found byte 0x{:02X}", c);
+    }
+
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+
+    bool Value(Json& out, int depth) {
+        if (p_ >= end_)
+            return Fail("expected a value, but the file ends");
+        const std::size_t node = doc_.offsets_.size();
+        doc_.offsets_.push_back(static_cast<std::uint32_t>(p_ - begin_));
+        doc_.sizes_.push_back(1);
+        bool ok = true;
+        switch (*p_) {
+            case '{':
+                ok = Object(out, depth + 1);
+                break;
+            case '[':
+                ok = Array(out, depth + 1);
+                break;
+            case '"': {
+                std::string text;
+                ok = String(text);
+                out = std::move(text);
+                break;
+            }
+            case 't':
+                ok = Literal("true");
+                out = true;
+                break;
+            case 'f':
+                ok = Literal("false");
+                out = false;
+                break;
+            case 'n':
+                ok = Literal("null");
+                out = nullptr;
+                break;
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) {
+                    ok = Number(out);
+                } else {
+                    return Fail(fmt::format("expected a value, {}", Found()));
+                }
+        }
+        doc_.sizes_[node] = static_cast<std::uint32_t>(doc_.offsets_.size() - node);
+        return ok;
+    }
+
+    bool Deeper(int depth) {
+        if (depth <= limits_.maxDepth)
+            return true;
+        Report(static_cast<std::size_t>(p_ - begin_),
+               fmt::format("values are nested deeper than {} levels", limits_.maxDepth));
+        return false;
+    }
+
+    bool Object(Json& out, int depth) {
+        if (!Deeper(depth))
+            return false;
+        ++p_;  // '{'
+        // One member buffer per depth, reused: the map's own vector holds const keys, so
+        // growing it would copy whole subtrees, while this one moves them.
+        Members& members = pool_[static_cast<std::size_t>(depth) - 1];
+        members.clear();
+        std::unordered_set<std::string> keys;  // only for large objects
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            out = Json::object();
+            return true;
+        }
+        while (true) {
+            SkipSpace();
+            if (p_ >= end_ || *p_ != '"')
+                return Fail(fmt::format("expected a member name in quotes, {}", Found()));
+            const std::size_t keyOffset = static_cast<std::size_t>(p_ - begin_);
+            std::string key;
+            if (!String(key))
+                return false;
+            SkipSpace();
+            if (p_ >= end_ || *p_ != ':')
+                return Fail(fmt::format("expected ':' after a member name, {}", Found()));
+            ++p_;
+            SkipSpace();
+            bool duplicate = false;
+            if (members.size() < 16) {
+                duplicate = std::any_of(members.begin(), members.end(),
+                                        [&](const auto& m) { return m.first == key; });
+            } else {
+                if (keys.empty()) {
+                    for (const auto& m : members)
+                        keys.insert(m.first);
+                }
+                duplicate = !keys.insert(key).second;
+            }
+            if (duplicate) {
+                // Reported, parsed, dropped (from the position table too).
+                Report(keyOffset, fmt::format("duplicate key \"{}\"", key));
+                failed_ = true;
+                const std::size_t mark = doc_.offsets_.size();
+                Json discarded;
+                if (!Value(discarded, depth))
+                    return false;
+                doc_.offsets_.resize(mark);
+                doc_.sizes_.resize(mark);
+            } else {
+                members.emplace_back(std::move(key), Json());
+                if (!Value(members.back().second, depth))
+                    return false;
+            }
+            SkipSpace();
+            if (p_ < end_ && *p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (p_ < end_ && *p_ == '}') {
+                ++p_;
+                break;
+            }
+            return Fail(fmt::format("expected ',' or '}}' after a member, {}", Found()));
+        }
+        out = Json::object();
+        auto& map = out.get_ref<Json::object_t&>();
+        auto& vec = static_cast<std::vector<Json::object_t::value_type>&>(map);
+        vec.reserve(members.size());
+        for (auto& [k, v] : members)
+            vec.emplace_back(std::move(k), std::move(v));
+        members.clear();
+        return true;
+    }
+
+    bool Array(Json& out, int depth) {
+        if (!Deeper(depth))
+            return false;
+        ++p_;  // '['
+        out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        while (true) {
+            SkipSpace();
+            items.emplace_back();
+            if (!Value(items.back(), depth))
+                return false;
+            SkipSpace();
+            if (p_ < end_ && *p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (p_ < end_ && *p_ == ']') {
+                ++p_;
+                return true;
+            }
+            return Fail(fmt::format("expected ',' or ']' after a list item, {}", Found()));
+        }
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word) {
+            return Fail(fmt::format("expected a value, {}", Found()));
+        }
+        p_ += word.size();
+        return true;
+    }
+
+    bool Number(Json& out) {
+        const char* start = p_;
+        bool integral = true;
+        if (*p_ == '-')
+            ++p_;
+        if (p_ >= end_ || !IsDigit(*p_))
+            return Fail("a number needs digits");
+        if (*p_ == '0') {
+            ++p_;
+            if (p_ < end_ && IsDigit(*p_))
+                return Fail("numbers do not start with 0");
+        } else {
+            while (p_ < end_ && IsDigit(*p_))
+                ++p_;
+        }
+        if (p_ < end_ && *p_ == '.') {
+            integral = false;
+            ++p_;
+            if (p_ >= end_ || !IsDigit(*p_))
+                return Fail("a decimal point needs digits after it");
+            while (p_ < end_ && IsDigit(*p_))
+                ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
+                ++p_;
+            if (p_ >= end_ || !IsDigit(*p_))
+                return Fail("an exponent needs digits");
+            while (p_ < end_ && IsDigit(*p_))
+                ++p_;
+        }
+        if (integral) {
+            if (*start == '-') {
+                std::int64_t v = 0;
+                auto [end, ec] = std::from_chars(start, p_, v);
+                if (ec == std::errc() && end == p_) {
+                    out = v;
+                    return true;
+                }
+            } else {
+                std::uint64_t v = 0;
+                auto [end, ec] = std::from_chars(start, p_, v);
+                if (ec == std::errc() && end == p_) {
+                    out = v;
+                    return true;
+                }
+            }
+            // Too long for 64 bits: a double, like any other JSON reader does.
+        }
+        const std::string token(start, p_);
+        const double d = std::strtod(token.c_str(), nullptr);  // "C" locale: '.' decimal
+        if (!std::isfinite(d)) {
+            Report(static_cast<std::size_t>(start - begin_),
+                   fmt::format("number out of range: {}", token));
+            failed_ = true;
+            out = 0.0;
+            return true;
+        }
+        out = d;
+        return true;
+    }
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool Hex4(std::uint32_t& out) {
+        if (end_ - p_ < 4)
+            return Fail("\\u needs four hex digits");
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *p_++;
+            out <<= 4;
+            if (c >= '0' && c <= '9') {
+                out |= static_cast<std::uint32_t>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                out |= static_cast<std::uint32_t>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                out |= static_cast<std::uint32_t>(c - 'A' + 10);
+            } else {
+                --p_;
+                return Fail("\\u needs four hex digits");
+            }
+        }
+        return true;
+    }
+
+    static void AppendUtf8(std::string& s, std::uint32_t cp) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // Length of the valid UTF-8 sequence at p_, or 0.
+    std::size_t Utf8Length() const {
+        const auto* u = reinterpret_cast<const unsigned char*>(p_);
+        const std::size_t left = static_cast<std::size_t>(end_ - p_);
+        auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+            return i < left && u[i] >= lo && u[i] <= hi;
+        };
+        const unsigned char c = u[0];
+        if (c >= 0xC2 && c <= 0xDF)
+            return cont(1) ? 2 : 0;
+        if (c == 0xE0)
+            return cont(1, 0xA0) && cont(2) ? 3 : 0;
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            return cont(1) && cont(2) ? 3 : 0;
+        if (c == 0xED)
+            return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+        if (c == 0xF0)
+            return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+        if (c >= 0xF1 && c <= 0xF3)
+            return cont(1) && cont(2) && cont(3) ? 4 : 0;
+        if (c == 0xF4)
+            return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+        return 0;
+    }
+
+    bool String(std::string& out) {
+        ++p_;  // '"'
+        while (true) {
+            // Plain runs are copied at once.
+            const char* run = p_;
+            while (p_ < end_ && *p_ != '"' && *p_ != '\\' &&
+                   static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            out.append(run, p_);
+            if (p_ >= end_)
+                return Fail("a string is not closed");
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20)
+                return Fail("a string holds a control character (write it as an escape)");
+            if (c >= 0x80) {
+                const std::size_t n = Utf8Length();
+                if (n == 0)
+                    return Fail("a string holds bytes that are not UTF-8");
+                out.append(p_, n);
+                p_ += n;
+                continue;
+            }
+            // An escape.
+            ++p_;
+            if (p_ >= end_)
+                return Fail("a string is not closed");
+            const char e = *p_++;
+            switch (e) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    std::uint32_t cp = 0;
+                    if (!Hex4(cp))
+                        return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        std::uint32_t low = 0;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                            return Fail("a \\u surrogate lacks its second half");
+                        p_ += 2;
+                        if (!Hex4(low))
+                            return false;
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            return Fail("a \\u surrogate lacks its second half");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                        return Fail("a \\u surrogate lacks its first half");
+                    }
+                    AppendUtf8(out, cp);
+                    break;
+                }
+                default:
+                    --p_;
+                    return Fail(fmt::format("unknown escape \\{}", Printable(e)));
+            }
+        }
+    }
+
+    static std::string Printable(char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F)
+            return std::string(1, c);
+        return fmt::format("x{:02X}", u);
+    }
+
+  public:
+    bool Failed() const { return failed_; }
+
+  private:
+    JsonDocument& doc_;
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    const JsonLimits& limits_;
+    Problems& problems_;
+    std::vector<Members> pool_;
+    bool failed_ = false;
+};
+
+bool JsonDocument::Parse(std::string_view text, std::string file, Problems& problems,
+                         const JsonLimits& limits) {
+    root_ = Json();
+    offsets_.clear();
+    sizes_.clear();
+    file_ = std::move(file);
+    newlines_.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            newlines_.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (text.size() > limits.maxBytes) {
+        problems.push_back(Problem{file_, 0,
+                                   fmt::format("file is too large ({} bytes; the limit is {})",
+                                               text.size(), limits.maxBytes)});
+        return false;
+    }
+    // Roughly one value per dozen bytes of a typical file.
+    offsets_.reserve(text.size() / 12);
+    sizes_.reserve(text.size() / 12);
+    JsonParser parser(*this, text, limits, problems);
+    if (!parser.Run() || parser.Failed()) {
+        root_ = Json();
+        offsets_.clear();
+        sizes_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool JsonDocument::Load(const std::filesystem::path& path, Problems& problems,
+                        const JsonLimits& limits) {
+    std::string file = path.string();
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        problems.push_back(Problem{file, 0, "cannot read the file: " + ec.message()});
+        return false;
+    }
+    if (size > limits.maxBytes) {
+        problems.push_back(Problem{
+            file, 0,
+            fmt::format("file is too large ({} bytes; the limit is {})", size, limits.maxBytes)});
+        return false;
+    }
+    std::string text;
+    try {
+        text = ReadTextFile(path, limits.maxBytes);
+    } catch (const Error& e) {
+        problems.push_back(Problem{file, 0, e.what()});
+        return false;
+    }
+    return Parse(text, std::move(file), problems, limits);
+}
+
+int JsonDocument::LineAt(std::size_t offset) const {
+    auto it =
+        std::lower_bound(newlines_.begin(), newlines_.end(),
+                         static_cast<std::uint32_t>(std::min<std::size_t>(offset, UINT32_MAX)));
+    return static_cast<int>(it - newlines_.begin()) + 1;
+}
+
+int JsonDocument::LineOf(const std::vector<std::string>& path) const {
+    if (offsets_.empty())
+        return 1;
+    const Json* value = &root_;
+    std::size_t node = 0;
+    for (const std::string& part : path) {
+        std::size_t index = 0;
+        if (value->is_object()) {
+            bool found = false;
+            for (auto it = value->begin(); it != value->end(); ++it, ++index) {
+                if (it.key() == part) {
+                    found = true;
+                    value = &*it;
+                    break;
+                }
+            }
+            if (!found)
+                break;
+        } else if (value->is_array()) {
+            auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (ec != std::errc() || end != part.data() + part.size() || index >= value->size())
+                break;
+            value = &(*value)[index];
+        } else {
+            break;
+        }
+        // The index-th child: the first follows its parent, each next one its sibling's subtree.
+        std::size_t child = node + 1;
+        for (std::size_t i = 0; i < index && child < sizes_.size(); ++i)
+            child += sizes_[child];
+        if (child >= offsets_.size())
+            break;
+        node = child;
+    }
+    return LineAt(offsets_[node]);
+}
+
+}  // namespace ck

@@ -1,0 +1,55 @@
+#pragma once
+// A JSON document read from an asset file, remembering where every value starts so that
+// problems found later (by path inside the document) can name their line.
+//
+// Parsing is strict JSON (UTF-8, no comments) and refuses, with the line: malformed text,
+// duplicate keys, numbers that do not fit a double, nesting deeper than a limit, and files
+// over a size limit.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/problem.hpp"
+#include "engine/core/json.hpp"
+
+namespace ck {
+
+struct JsonLimits {
+    std::size_t maxBytes = std::size_t{8} << 20;  // asset files are small; 8 MiB is plenty
+    int maxDepth = 128;                           // objects and arrays inside each other
+};
+
+class JsonDocument {
+  public:
+    // Parses `text`; `file` names it in problems. Returns false (with problems added and
+    // an empty document) when the text is not acceptable JSON.
+    bool Parse(std::string_view text, std::string file, Problems& problems,
+               const JsonLimits& limits = {});
+    // Reads and parses a file (missing, unreadable or too large files are problems too).
+    bool Load(const std::filesystem::path& path, Problems& problems, const JsonLimits& limits = {});
+
+    const Json& Root() const { return root_; }
+    const std::string& File() const { return file_; }
+
+    // The line of the value at `path` (object keys and array indices from the root); for
+    // a path that leads nowhere, the line of the deepest value it reaches.
+    int LineOf(const std::vector<std::string>& path) const;
+    // The 1-based line of a byte offset.
+    int LineAt(std::size_t offset) const;
+
+  private:
+    friend class JsonParser;
+
+    Json root_;
+    // Every value in document order (pre-order): where it is in the text, and how many
+    // values its subtree holds (itself included), so that lookups can skip siblings.
+    std::vector<std::uint32_t> offsets_;
+    std::vector<std::uint32_t> sizes_;
+    std::string file_;
+    std::vector<std::uint32_t> newlines_;  // byte offsets of '\n'
+};
+
+}  // namespace ck
