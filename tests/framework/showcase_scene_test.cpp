@@ -1,0 +1,192 @@
+// Scene test: the framework showcase, loaded from assets/ and played headless through an
+// input script (the same format `casualkit run --input` reads).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_database.hpp"
+#include "engine/assets/wiring_components.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/math/random.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/preference_store.hpp"
+#include "engine/ui/event_system.hpp"
+#include "framework/systems/collect/collect_system.hpp"
+#include "tests/engine/math/math_expect.hpp"
+#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace ck::framework::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// What a player does: tap the ground (two blocks drop), tap the three coins, tap the prize
+// button, and at the end the restart button. Positions are screen pixels on the default
+// 1280 x 720 screen, where the scene's camera shows them.
+constexpr const char* kPlaythrough = R"([
+  {"time": 0.3, "type": "tap", "position": [800, 400], "duration": 0.05},
+  {"time": 2.0, "type": "tap", "position": [409, 255], "duration": 0.05},
+  {"time": 2.3, "type": "tap", "position": [501, 175], "duration": 0.05},
+  {"time": 2.6, "type": "tap", "position": [237, 150], "duration": 0.05},
+  {"time": 3.0, "type": "tap", "position": [983, 241], "duration": 0.05},
+  {"time": 9.0, "type": "tap", "position": [243, 231], "duration": 0.05}
+])";
+
+constexpr const char* kWelcome =
+    "Welcome, new player! Tap the ground to drop blocks and tap the coins to collect them.";
+
+class ShowcaseSceneTest : public ck::test::EngineTest {
+  protected:
+    void SetUp() override {
+        AssetRoot::ClearOverride();
+        DataFolder::SetOverride(folder.Path());
+        Random::InitState(7);
+        ASSERT_TRUE(AssetDatabase::Install(engine)) << ::testing::PrintToString(log.Messages());
+        engine.GetModule<EventSystem>();  // pointer routing to colliders
+        ASSERT_TRUE(engine.LoadSceneNow("framework_showcase"))
+            << ::testing::PrintToString(log.Messages());
+    }
+    void TearDown() override {
+        PreferenceStore::CloseDefault();
+        DataFolder::ClearOverride();
+    }
+
+    // Runs 60 frames per second of real time until `seconds` have passed since the start.
+    void RunTo(double seconds) {
+        while (Time::UnscaledTimeSinceStart() + 1e-6 < seconds)
+            Frames(1, 1.0f / 60.0f);
+    }
+    Entity* Find(const std::string& path) { return engine.Find(path); }
+    int Count(const std::string& line) const {
+        const auto lines = log.Messages(LogLevel::Info);
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    // Unscaled time of the first info line `line`, or -1.
+    double TimeOf(const std::string& line) const {
+        for (const auto& [at, text] : timeline) {
+            if (text == line)
+                return at;
+        }
+        return -1.0;
+    }
+
+    ck::testing::ScratchFolder folder;
+    std::vector<std::pair<double, std::string>> timeline;
+};
+
+TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) {
+    const int sink = Log::AddSink([this](const LogRecord& r) {
+        if (r.level == LogLevel::Info)
+            timeline.emplace_back(Time::UnscaledTimeSinceStart(), r.message);
+    });
+    AttachInputScript(engine, InputScript::FromJson(kPlaythrough));
+
+    // A new player is greeted, and the game remembers having been launched.
+    Frames(1);
+    EXPECT_EQ(Count(kWelcome), 1);
+    EXPECT_EQ(PreferenceStore::Default().GetInt("firstLaunch"), 1);
+
+    // The tap on the ground dropped one block from each spawn area.
+    RunTo(0.5);
+    EXPECT_EQ(Find("Blocks Dropped")->GetComponent<Counter>()->count, 2);
+    Transform& safeZone = Find("Spawners/Safe Zone")->GetTransform();
+    ASSERT_EQ(safeZone.ChildCount(), 1);
+    Ref<Entity> blueBlock(&safeZone.GetChild(0)->GetEntity());
+    EXPECT_EQ(blueBlock->GetName(), "Blue Block(Clone)");
+
+    // The red block fell on the player and blew up; the blue one landed on the ground.
+    RunTo(1.9);
+    EXPECT_EQ(Count("Boom!"), 1);
+    EXPECT_EQ(Find("Spawners/Danger Zone")->GetTransform().ChildCount(), 0);
+    ASSERT_TRUE(blueBlock);
+    EXPECT_NEAR(blueBlock->GetTransform().Position().y, 0.3f, 0.1f);
+
+    // Each coin tap collected a coin, played its sound and removed it.
+    AudioSource* sfx = Find("SFX")->GetComponent<AudioSource>();
+    RunTo(2.05);
+    EXPECT_EQ(Find("Coin 1"), nullptr);
+    EXPECT_FALSE(sfx->OneShots().empty());
+    EXPECT_GE(sfx->pitch, 0.9f);
+    EXPECT_LE(sfx->pitch, 1.1f);
+    RunTo(2.7);
+    for (const char* coin : {"Coin 1", "Coin 2", "Coin 3"})
+        EXPECT_EQ(Find(coin), nullptr) << coin;
+    CollectSystem* collect = Find("Collect System")->GetComponent<CollectSystem>();
+    EXPECT_TRUE(collect->NonCollected().empty());
+    EXPECT_EQ(TimeOf("All coins collected!"), -1.0);  // the celebration waits 1.5 s
+
+    // The prize button gave a prize half a second after the tap, drawn by chance.
+    RunTo(3.6);
+    int prizes = 0;
+    for (const char* chute : {"Spawners/Left Chute", "Spawners/Right Chute"}) {
+        for (Transform* child : Find(chute)->GetTransform().Children()) {
+            const std::string& name = child->GetEntity().GetName();
+            prizes += name == "Bomb(Clone)" || name == "Bonus(Clone)" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(prizes, 1);
+    int draws = 0;
+    for (const auto& line : log.Messages(LogLevel::Info))
+        draws += line.rfind("chance: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(draws, 2);  // the first prize's own draw, then the next one
+
+    // 1.5 s after the last coin: fanfare, confetti and slow motion for two real seconds.
+    RunTo(4.5);
+    const double celebrated = TimeOf("All coins collected!");
+    ASSERT_GT(celebrated, 0.0);
+    EXPECT_NEAR(celebrated - 2.6, 1.5, 0.1);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    EXPECT_TRUE(Find("Confetti")->GetComponent<ParticleSystem>()->IsPlaying());
+    RunTo(7.0);
+    EXPECT_NEAR(TimeOf("Back to normal speed") - celebrated, 2.0, 0.05);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+
+    // Meanwhile the chutes rained pebbles, the ball rolled along the back looking where it
+    // went, and the player's eye kept looking at the camera.
+    int pebbles = 0;
+    for (const char* chute : {"Spawners/Left Chute", "Spawners/Right Chute"}) {
+        for (Transform* child : Find(chute)->GetTransform().Children())
+            pebbles += child->GetEntity().GetName() == "Pebble(Clone)" ? 1 : 0;
+    }
+    EXPECT_GE(pebbles, 2);
+    Transform& ball = Find("Rolling Ball")->GetTransform();
+    EXPECT_GT(ball.Position().x, -5.0f);
+    EXPECT_VEC_NEAR(ball.Forward(), Vector3(1.0f, 0.0f, 0.0f), 0.05f);
+    Transform& eye = Find("Player/Eye")->GetTransform();
+    const Vector3 toCamera =
+        glm::normalize(Camera::Main()->GetTransform().Position() - eye.Position());
+    EXPECT_VEC_NEAR(eye.Forward(), toCamera, 1e-3f);
+
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+
+    // The restart button reloads the scene: the player is welcomed back this time.
+    RunTo(9.2);
+    EXPECT_EQ(Count("Welcome back!"), 1);
+    EXPECT_EQ(Count(kWelcome), 1);
+    EXPECT_NE(Find("Coin 1"), nullptr);
+    Log::RemoveSink(sink);
+}
+
+TEST_F(ShowcaseSceneTest, NobodyTappingLeavesTheCoinsAndDropsNoBlocks) {
+    RunTo(5.0);
+    EXPECT_EQ(Find("Blocks Dropped")->GetComponent<Counter>()->count, 0);
+    EXPECT_EQ(Count("Boom!"), 0);
+    for (const char* coin : {"Coin 1", "Coin 2", "Coin 3"})
+        EXPECT_NE(Find(coin), nullptr) << coin;
+    EXPECT_THAT(log.Messages(LogLevel::Info), Not(Contains(HasSubstr("All coins collected"))));
+    EXPECT_EQ(Find("Collect System")->GetComponent<CollectSystem>()->NonCollected().size(), 3u);
+}
+
+}  // namespace
+}  // namespace ck::framework::test
