@@ -4,9 +4,17 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/builtin_scenes.hpp"
+#include "app/launcher.hpp"
+#include "app/play_command.hpp"
+#include "app/session.hpp"
+#include "app/shot_command.hpp"
+#include "engine/assets/asset_database.hpp"
+#include "engine/assets/event_trace.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/math/random.hpp"
@@ -19,23 +27,16 @@ struct RunOptions {
     int frames = 60;
     float dt = 1.0f / 60.0f;
     std::optional<std::uint32_t> seed;
+    bool traceEvents = false;
+    std::string inputScript;
 };
-
-bool HasDisplay() {
-    if (const char* headless = std::getenv("CASUALKIT_HEADLESS"); headless && *headless) {
-        return false;
-    }
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 int RunHeadless(const RunOptions& options) {
     ck::Engine engine;
-    ck::app::RegisterBuiltinScenes(engine);
-    if (options.seed)
-        ck::Random::InitState(*options.seed);
-    if (!engine.LoadSceneNow(options.scene))
+    if (options.traceEvents)
+        ck::EventTrace::Enable();
+    ck::app::SessionOptions session{options.scene, options.seed, options.inputScript, {}};
+    if (!ck::app::StartSession(engine, session))
         return 1;
     ck::Log::Info(fmt::format("Running {} for {} frames of {:.4f} s", options.scene, options.frames,
                               options.dt));
@@ -43,48 +44,140 @@ int RunHeadless(const RunOptions& options) {
     engine.Quit();
     ck::Log::Info(fmt::format("Finished after {} frames, {:.3f} s of game time",
                               ck::Time::FrameCount(), ck::Time::TimeSinceStart()));
+    ck::EventTrace::Disable();
+    return 0;
+}
+
+// The fallback of the windowed commands: the scene for a few seconds on the manual clock.
+int RunHeadlessFallback(const std::string& scene, int frames) {
+    RunOptions options;
+    options.scene = scene;
+    options.frames = frames;
+    return RunHeadless(options);
+}
+
+// Validates each file; problems go to stderr as "file:line: message".
+int Check(const std::vector<std::string>& files) {
+    ck::Engine engine;
+    ck::AssetDatabase& db = ck::AssetDatabase::Of(engine);
+    int failed = 0;
+    for (const std::string& file : files) {
+        ck::Problems problems = db.CheckFile(file);
+        if (problems.empty()) {
+            std::cout << file << ": ok\n";
+            continue;
+        }
+        ++failed;
+        for (const ck::Problem& p : problems)
+            std::cerr << p.ToString() << "\n";
+    }
+    if (failed > 0) {
+        std::cerr << fmt::format("casualkit: {} of {} file{} had problems\n", failed, files.size(),
+                                 files.size() == 1 ? "" : "s");
+        return 1;
+    }
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"casualkit — hyper-casual game kit: play, run and check scenes"};
+    CLI::App app{"casualkit — hyper-casual game kit: play, shoot, run and check scenes"};
     app.set_version_flag("--version", std::string("casualkit ") + CASUALKIT_VERSION);
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "Folder for saved games and preferences");
+    std::string assetsDir;
+    app.add_option("--assets", assetsDir,
+                   "Folder of scenes/, templates/, data/ and build.json (default: "
+                   "$CASUALKIT_ASSETS, else the source tree's assets/)");
     app.require_subcommand(0, 1);
 
     RunOptions run;
     CLI::App* runCmd = app.add_subcommand("run", "Run a scene headless on the manual clock");
-    runCmd->add_option("scene", run.scene, "Scene name or file")->required();
+    runCmd->add_option("scene", run.scene, "Scene name (from build.json) or .scene.json file")
+        ->required();
     runCmd->add_option("--frames", run.frames, "Frames to run")->check(CLI::NonNegativeNumber);
     runCmd->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::PositiveNumber);
     runCmd->add_option("--seed", run.seed, "Seed for the random generator");
+    runCmd->add_flag("--trace-events", run.traceEvents,
+                     "Log every wired delivery: frame, source, event, target, operation");
+    runCmd->add_option("--input", run.inputScript, "Input script (JSON) played from frame 1")
+        ->check(CLI::ExistingFile);
+
+    std::vector<std::string> checkFiles;
+    CLI::App* checkCmd =
+        app.add_subcommand("check", "Validate scene, template, data-asset and build files");
+    checkCmd->add_option("files", checkFiles, "Files to check")->required();
+
+    ck::app::PlayOptions play;
+    std::string playSize;
+    CLI::App* playCmd =
+        app.add_subcommand("play", "Play a scene in a window (F1 frame rate, P pause)");
+    playCmd->add_option("scene", play.scene, "Scene name (from build.json) or .scene.json file")
+        ->required();
+    playCmd->add_option("--size", playSize, "Window size WxH (default 1280x720)");
+    playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
+    playCmd->add_flag("--fps", play.showFrameRate, "Show the frame-rate counter from the start");
+    playCmd->add_flag("!--no-sound", play.sound, "Play without sound");
+    playCmd->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
+    playCmd->add_option("--seed", play.seed, "Seed for the random generator");
+    playCmd->add_option("--input", play.inputScript, "Input script (JSON) played from frame 1")
+        ->check(CLI::ExistingFile);
+
+    ck::app::ShotOptions shot;
+    std::string shotSize;
+    CLI::App* shotCmd =
+        app.add_subcommand("shot", "Render a scene offscreen after N frames into a PNG");
+    shotCmd->add_option("scene", shot.scene, "Scene name (from build.json) or .scene.json file")
+        ->required();
+    shotCmd->add_option("--frames", shot.frames, "Frames to run before the picture")
+        ->check(CLI::PositiveNumber);
+    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+    shotCmd->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
+    shotCmd->add_option("--dt", shot.dt, "Seconds per frame")->check(CLI::PositiveNumber);
+    shotCmd->add_option("--seed", shot.seed, "Seed for the random generator");
+    shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
+        ->check(CLI::ExistingFile);
 
     CLI11_PARSE(app, argc, argv);
     if (!dataDir.empty())
         ck::DataFolder::SetOverride(dataDir);
+    if (!assetsDir.empty())
+        ck::AssetRoot::SetOverride(assetsDir);
 
     try {
         if (*runCmd)
             return RunHeadless(run);
-        // No command: the launcher in a window, or the headless demo without a display.
-        if (!HasDisplay()) {
-            std::cout << "casualkit: no display found; running the headless demo instead.\n"
-                         "  Run a scene:   casualkit run SCENE --frames N\n"
-                         "  More:          casualkit --help\n";
-            RunOptions demo;
-            demo.scene = ck::app::kHeadlessDemoScene;
-            demo.frames = 180;
-            return RunHeadless(demo);
+        if (*checkCmd)
+            return Check(checkFiles);
+        std::string error;
+        if (*shotCmd) {
+            if (!shotSize.empty() &&
+                !ck::app::ParseSize(shotSize, shot.width, shot.height, error)) {
+                std::cerr << "casualkit: " << error << "\n";
+                return 1;
+            }
+            return ck::app::RunShot(shot);
         }
-        std::cout << "casualkit: the windowed launcher is not built yet; running the headless "
-                     "demo.\n";
-        RunOptions demo;
-        demo.scene = ck::app::kHeadlessDemoScene;
-        demo.frames = 180;
-        return RunHeadless(demo);
+        if (*playCmd) {
+            if (!playSize.empty() &&
+                !ck::app::ParseSize(playSize, play.width, play.height, error)) {
+                std::cerr << "casualkit: " << error << "\n";
+                return 1;
+            }
+            play.headless = [](const std::string& scene) {
+                return RunHeadlessFallback(scene, 180);
+            };
+            return ck::app::RunPlay(play);
+        }
+        // No command: the launcher in a window, or the headless demo without a display.
+        ck::app::LauncherOptions launcher;
+        launcher.headless = [](const std::string& scene) {
+            std::cout << "  Run a scene:   casualkit run SCENE --frames N\n"
+                         "  More:          casualkit --help\n";
+            return RunHeadlessFallback(scene, 180);
+        };
+        return ck::app::RunLauncher(launcher);
     } catch (const std::exception& e) {
         std::cerr << "casualkit: " << e.what() << "\n";
         return 1;

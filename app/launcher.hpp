@@ -1,0 +1,73 @@
+#pragma once
+// `casualkit` with no command: the launcher, a menu of every scene in the build list
+// (assets/build.json), one tap to open. Escape, Android's back key or the "< Menu" button
+// in the corner comes back to the menu; Escape on the menu quits. Without a display it says
+// so and runs the headless demo instead.
+//
+// The menu scene is assets/scenes/launcher.scene.json; when the asset folder has none, the
+// same menu is built in code.
+#include <string>
+
+#include "app/play_command.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/math/color.hpp"
+#include "engine/ui/pointer_handlers.hpp"
+
+namespace ck {
+class RectTransform;
+}
+
+namespace ck::app {
+
+inline constexpr const char* kLauncherScene = "launcher";
+inline constexpr const char* kBuiltinLauncherScene = "builtin:launcher";
+
+struct LauncherOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool showFrameRate = false;
+    bool sound = true;
+    EngineSetup setup;     // DefaultEngineSetup when empty
+    HeadlessRun headless;  // runs the headless demo without a display
+    int headlessFrames = 180;
+};
+
+int RunLauncher(const LauncherOptions& options);
+
+// Lists the build's scenes as buttons under `list` (made here when unset), a row each,
+// scrolled by dragging or the mouse wheel when they do not fit.
+class LauncherMenu : public Component, public IDragHandler {
+  public:
+    Ref<RectTransform> list;
+    float rowHeight = 64.0f;
+    float spacing = 12.0f;
+    int fontSize = 28;
+    Color buttonColor{1.0f, 1.0f, 1.0f, 0.92f};
+    Color textColor{0.12f, 0.16f, 0.26f, 1.0f};
+    // Shown when the build list has no scenes.
+    std::string emptyText = "No scenes in assets/build.json";
+
+    void Start() override;
+    void Update() override;
+    void OnDrag(PointerEventData& eventData) override;
+
+    // "wiring_demo" -> "Wiring demo".
+    static std::string DisplayName(const std::string& scene);
+    int Rows() const { return rows_; }
+
+  private:
+    void Scroll(float by);
+    float contentHeight_ = 0.0f;
+    int rows_ = 0;
+};
+
+// The "< Menu" button of the launcher, shown while another scene runs.
+class LauncherBackButton : public Component {
+  public:
+    std::string launcherScene = kLauncherScene;
+    void Update() override;
+};
+
+}  // namespace ck::app

@@ -1,0 +1,73 @@
+#include "app/play_command.hpp"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/video_driver.hpp"
+#include "engine/platform/window.hpp"
+#include "engine/platform/window_loop.hpp"
+#include "engine/render/screen.hpp"
+
+namespace ck::app {
+
+int RunWithoutDisplay(const std::string& scene, const std::string& why, const HeadlessRun& headless,
+                      int frames, const EngineSetup& setup) {
+    std::cout << fmt::format(
+        "casualkit: {}; running '{}' headless instead.\n"
+        "  (A window needs X11 or Wayland; `casualkit shot` renders pictures without one.)\n",
+        why, scene);
+    if (headless)
+        return headless(scene);
+    Engine engine;
+    SessionOptions session;
+    session.scene = scene;
+    session.setup = setup;
+    if (!StartSession(engine, session))
+        return 1;
+    engine.RunFrames(frames);
+    engine.Quit();
+    Log::Info(fmt::format("Finished after {} frames, {:.3f} s of game time", Time::FrameCount(),
+                          Time::TimeSinceStart()));
+    return 0;
+}
+
+int RunPlay(const PlayOptions& options) {
+    if (!platform::DisplayAvailable()) {
+        return RunWithoutDisplay(options.scene, "no display found", options.headless,
+                                 options.headlessFrames, options.setup);
+    }
+    platform::WindowOptions windowOptions;
+    windowOptions.title = "casualkit - " + options.scene;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.vsync = options.vsync;
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
+    if (!window) {
+        return RunWithoutDisplay(options.scene, "no window could be opened (" + error + ")",
+                                 options.headless, options.headlessFrames, options.setup);
+    }
+    Log::Info(fmt::format("Window {}x{} on {} ({}){}", window->DrawableSize().x,
+                          window->DrawableSize().y, window->Driver(), window->GlVersion(),
+                          window->VsyncActive() ? ", vsync" : ""));
+    int status = 0;
+    {
+        Engine engine;
+        // The first frame lays out for the window's real size.
+        const glm::ivec2 pixels = window->DrawableSize();
+        Screen::SetResolution(pixels.x, pixels.y);
+        SessionOptions session{options.scene, options.seed, options.inputScript, options.setup};
+        if (!StartSession(engine, session))
+            return 1;
+        platform::LoopOptions loop;
+        loop.showFrameRate = options.showFrameRate;
+        loop.sound = options.sound;
+        status = platform::WindowLoop(*window, engine, loop).Run();
+    }
+    return status;
+}
+
+}  // namespace ck::app

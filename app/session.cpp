@@ -1,0 +1,63 @@
+#include "app/session.hpp"
+
+#include <charconv>
+#include <iostream>
+
+#include "app/builtin_scenes.hpp"
+#include "engine/assets/asset_database.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/math/random.hpp"
+
+namespace ck::app {
+
+bool DefaultEngineSetup(Engine& engine) {
+    RegisterBuiltinScenes(engine);
+    AssetDatabase::Install(engine);
+    return true;
+}
+
+bool StartSession(Engine& engine, const SessionOptions& options) {
+    const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
+    if (!setup(engine))
+        return false;
+    if (options.seed)
+        Random::InitState(*options.seed);
+    if (!engine.LoadSceneNow(options.scene)) {
+        std::cerr << "casualkit: scene '" << options.scene << "' could not be loaded\n";
+        return false;
+    }
+    if (!options.inputScript.empty()) {
+        try {
+            AttachInputScript(engine, std::filesystem::path(options.inputScript));
+        } catch (const std::exception& e) {
+            std::cerr << "casualkit: " << e.what() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {
+    const std::size_t x = text.find_first_of("xX");
+    auto number = [](std::string_view s, int& out) {
+        if (s.empty())
+            return false;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size();
+    };
+    int w = 0, h = 0;
+    if (x == std::string::npos || !number(std::string_view(text).substr(0, x), w) ||
+        !number(std::string_view(text).substr(x + 1), h)) {
+        error = "size '" + text + "' is not WIDTHxHEIGHT (e.g. 1280x720)";
+        return false;
+    }
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) {
+        error = "size '" + text + "' is out of range (1 to 8192 pixels each way)";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace ck::app

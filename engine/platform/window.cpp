@@ -1,0 +1,133 @@
+#include "engine/platform/window.hpp"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "engine/platform/video_driver.hpp"
+
+namespace ck::platform {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    const std::string driver = SelectVideoDriver(options.offscreen);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = "cannot start the \"" + driver + "\" video driver: " + SDL_GetError();
+        return nullptr;
+    }
+    // Controllers are optional: a machine without them still gets a window.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.offscreen)
+        flags |= SDL_WINDOW_HIDDEN;
+
+    std::unique_ptr<Window> w(new Window());
+    w->driver_ = driver;
+    w->offscreen_ = options.offscreen || driver == "offscreen";
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    // The offscreen driver has nothing to wait for; pacing falls to the frame clock.
+    w->vsync_ = options.vsync && !w->offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsync_)
+        SDL_GL_SetSwapInterval(0);
+    return w;
+}
+
+Window::~Window() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_)
+        SDL_DestroyWindow(window_);
+    // Paired with Open's init calls; SDL counts them, so other windows keep theirs.
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0)
+        return Size();
+    return {w, h};
+}
+
+Vector2 Window::PixelScale() const {
+    const glm::ivec2 points = Size();
+    const glm::ivec2 pixels = DrawableSize();
+    if (points.x <= 0 || points.y <= 0)
+        return {1.0f, 1.0f};
+    return {static_cast<float>(pixels.x) / static_cast<float>(points.x),
+            static_cast<float>(pixels.y) / static_cast<float>(points.y)};
+}
+
+float Window::Dpi() const {
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+        return ddpi;
+    return 96.0f;
+}
+
+std::string Window::GlVersion() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version ? version : "";
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
+}  // namespace ck::platform

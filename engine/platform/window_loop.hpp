@@ -1,0 +1,57 @@
+#pragma once
+// The windowed frame loop on the real clock: pump SDL events into the engine, step it by the
+// measured frame time, draw, swap, and keep to the display's rate. Developer keys: F1 shows
+// a frame-rate counter, P pauses the game (input and drawing go on, the scene stands still).
+// Closing the window (or Engine::RequestQuit) ends the loop and runs the application-quit
+// callbacks once.
+#include <functional>
+
+#include "engine/input/key_code.hpp"
+
+namespace ck {
+class Engine;
+}
+
+namespace ck::platform {
+
+class Window;
+
+struct LoopOptions {
+    bool showFrameRate = false;
+    // F1 and P as above; off leaves both keys to the game.
+    bool developerKeys = true;
+    // Opens the sound device (silence when there is none).
+    bool sound = true;
+    // Stops after this many frames (0: run until quit), for smoke tests.
+    int maxFrames = 0;
+};
+
+class WindowLoop {
+  public:
+    WindowLoop(Window& window, Engine& engine, LoopOptions options = {});
+
+    // Extra keys for the caller (e.g. Escape back to a menu); returning true keeps the key
+    // from the game.
+    using KeyHook = std::function<bool(KeyCode key)>;
+    void SetKeyHook(KeyHook hook) { hook_ = std::move(hook); }
+
+    // Runs until the window closes or the engine asks to quit; returns the exit code (0).
+    int Run();
+
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool ShowingFrameRate() const { return showFps_; }
+    void SetShowFrameRate(bool on) { showFps_ = on; }
+
+  private:
+    bool OnKey(KeyCode key);
+
+    Window& window_;
+    Engine& engine_;
+    LoopOptions options_;
+    KeyHook hook_;
+    bool paused_ = false;
+    bool showFps_ = false;
+};
+
+}  // namespace ck::platform

@@ -1,0 +1,3 @@
+#pragma once
+// OpenGL ES 3.0, called directly (Mesa and Android export every entry point; no loader).
+#include <GLES3/gl3.h>
