@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--seed", play.seed, "Seed for the random generator");
     playCmd->add_option("--input", play.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
+    playCmd->add_option("--record", play.recordScript,
+                        "Save the session's input as a script for `run --input`");
 
     ck::app::ShotOptions shot;
     std::string shotSize;

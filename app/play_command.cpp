@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <optional>
 
 #include "engine/core/log.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/platform/video_driver.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_loop.hpp"
@@ -65,7 +67,21 @@ int RunPlay(const PlayOptions& options) {
         platform::LoopOptions loop;
         loop.showFrameRate = options.showFrameRate;
         loop.sound = options.sound;
+        std::optional<InputRecorder> recorder;
+        if (!options.recordScript.empty())
+            recorder.emplace(engine);
         status = platform::WindowLoop(*window, engine, loop).Run();
+        if (recorder) {
+            recorder->Stop();
+            try {
+                recorder->Save(options.recordScript);
+                std::cout << fmt::format("casualkit: recorded {} input events into {}\n",
+                                         recorder->Script().Events().size(), options.recordScript);
+            } catch (const std::exception& e) {
+                std::cerr << "casualkit: cannot save the recording: " << e.what() << "\n";
+                status = 1;
+            }
+        }
     }
     return status;
 }

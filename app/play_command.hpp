@@ -22,6 +22,8 @@ struct PlayOptions {
     bool sound = true;
     std::optional<std::uint32_t> seed;
     std::string inputScript;
+    // Where to save what the player did, as an input script `run --input` replays.
+    std::string recordScript;
     EngineSetup setup;  // DefaultEngineSetup when empty
     // Without a display; when empty the scene runs headless for `headlessFrames` frames.
     HeadlessRun headless;
