@@ -22,8 +22,21 @@ bool StartSession(Engine& engine, const SessionOptions& options) {
         return false;
     if (options.seed)
         Random::InitState(*options.seed);
-    if (!engine.LoadSceneNow(options.scene)) {
-        std::cerr << "casualkit: scene '" << options.scene << "' could not be loaded\n";
+    // A number names the scene at that index of the build list.
+    std::string scene = options.scene;
+    int index = -1;
+    auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && end == scene.data() + scene.size()) {
+        const std::vector<std::string>& list = engine.BuildList();
+        if (index < 0 || index >= static_cast<int>(list.size())) {
+            std::cerr << "casualkit: build index " << scene
+                      << " is out of range (the build list has " << list.size() << " scenes)\n";
+            return false;
+        }
+        scene = list[static_cast<std::size_t>(index)];
+    }
+    if (!engine.LoadSceneNow(scene)) {
+        std::cerr << "casualkit: scene '" << scene << "' could not be loaded\n";
         return false;
     }
     if (!options.inputScript.empty()) {
