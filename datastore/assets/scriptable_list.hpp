@@ -22,6 +22,7 @@
 #include "datastore/storage/json_storage_service.hpp"
 #include "engine/core/asset.hpp"
 #include "engine/core/event.hpp"
+#include "framework/events/wired_event.hpp"
 
 namespace ck::datastore {
 
@@ -36,9 +37,9 @@ class ScriptableList : public Asset, public IScriptableStorable, public IScripta
     bool dataProtected = false;  // whether replacing the data through SetData is refused
 
     // Listeners are added by code at run time.
-    Event<> onLoad;
-    Event<> onSave;
-    Event<> onSetData;
+    framework::WiredEvent<> onLoad;
+    framework::WiredEvent<> onSave;
+    framework::WiredEvent<> onSetData;
 
     // Immutable: a fresh list of copies on every call; otherwise the stored list itself.
     ListPtr Data() const { return immutable ? ListExtensions::Clone(*data) : data; }

@@ -20,6 +20,7 @@
 #include "datastore/storage/json_storage_service.hpp"
 #include "engine/core/asset.hpp"
 #include "engine/core/event.hpp"
+#include "framework/events/wired_event.hpp"
 
 namespace ck::datastore {
 
@@ -34,12 +35,16 @@ class ScriptableModel : public Asset, public IScriptableStorable, public IScript
     bool dataProtected = false;  // whether replacing the data through SetData is refused
 
     // Listeners are added by code at run time.
-    Event<> onLoad;
-    Event<> onSave;
-    Event<> onSetData;
+    framework::WiredEvent<> onLoad;
+    framework::WiredEvent<> onSave;
+    framework::WiredEvent<> onSetData;
 
     // Immutable: a fresh copy on every call; otherwise the stored model itself.
-    ModelPtr Data() const { return immutable ? data->template Clone<TModel>() : data; }
+    ModelPtr Data() const {
+        if (immutable)
+            return data->template Clone<TModel>();
+        return data;
+    }
 
     // Protected: logs "Try to set data when data protected <name>" and keeps the old data.
     // Otherwise stores the value (a copy of it when immutable) and raises onSetData.
@@ -117,7 +122,7 @@ class ScriptableModel : public Asset, public IScriptableStorable, public IScript
         GenericTypeName<TModel>("Brovik.ScriptableData.ScriptableModel"),
         &ScriptableModel::Describe);
 
-    ModelPtr data;  // editor-set; never none
+    HeldModel<TModel> data;  // editor-set; never none
 };
 
 }  // namespace ck::datastore

@@ -539,10 +539,11 @@ class Writer {
     // numbers). The library's own digit generator is not always shortest (2.0001776 can
     // come out as 2.0001776000000002), so the digits come from fmt.
     void Float(double value) {
-        if (!std::isfinite(value)) {
-            out_ += "null";
-            return;
-        }
+        // The library writes null here, which no float or int field reads back: a save
+        // holding one would be written "successfully" and then refuse to load as a whole.
+        if (!std::isfinite(value))
+            throw FormatError(
+                fmt::format("a number is not finite ({}): JSON has no form for it", value));
         if (value == 0) {
             out_ += std::signbit(value) ? "-0.0" : "0.0";
             return;

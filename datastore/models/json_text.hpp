@@ -10,7 +10,8 @@
 //    that a NUL byte ends nothing: the library stops reading at one, this reader refuses
 //    text after the value;
 //  - numbers are written with the shortest digits that read back as the same double (the
-//    library's digits are not always the shortest), in the library's layout.
+//    library's digits are not always the shortest), in the library's layout; NaN and the
+//    infinities have no JSON form and are refused (the library writes null).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,8 @@ struct JsonArrayStream {
 // other value of `member` is read into the document as usual.
 Json ParseJsonText(std::string_view text, std::string_view member, const JsonArrayStream& stream);
 
-// Appends the compact text of `value`. Throws ck::FormatError when a string is not UTF-8.
+// Appends the compact text of `value`. Throws ck::FormatError when a string is not UTF-8 or
+// a number is not finite.
 void WriteJsonText(const Json& value, std::string& out);
 
 // Appends the text of the registered record `record` (an object of `type`) without building

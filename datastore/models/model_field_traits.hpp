@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/field_traits.hpp"
@@ -12,7 +13,16 @@
 namespace ck {
 namespace datastore {
 class Model;
-}
+
+// The model a data asset holds. Every use of an asset dereferences it, so unlike a model
+// field inside a record it can never be none: a file that sets it to null is refused.
+template <class M>
+class HeldModel : public std::shared_ptr<M> {
+  public:
+    using std::shared_ptr<M>::shared_ptr;
+    HeldModel(std::shared_ptr<M> model) : std::shared_ptr<M>(std::move(model)) {}
+};
+}  // namespace datastore
 
 template <class M>
 requires std::is_base_of_v<datastore::Model, M>
@@ -46,6 +56,26 @@ struct FieldTraits<std::shared_ptr<M>> {
     static void VisitRefs(std::shared_ptr<M>& v, RefVisitor& visitor) {
         if (v)
             detail::VisitRecordRefs(Type(), v.get(), visitor);
+    }
+};
+
+template <class M>
+struct FieldTraits<datastore::HeldModel<M>> {
+    using Model = FieldTraits<std::shared_ptr<M>>;
+    static constexpr FieldKind kind = FieldKind::Record;
+    static const TypeInfo& Type() { return Model::Type(); }
+    static Json Write(const datastore::HeldModel<M>& v, WriteContext& ctx) {
+        return Model::Write(v, ctx);
+    }
+    static bool Read(const Json& j, datastore::HeldModel<M>& v, ReadContext& ctx) {
+        if (j.is_null()) {
+            ctx.Error("expected an object: a data asset always holds a model");
+            return false;
+        }
+        return Model::Read(j, v, ctx);
+    }
+    static void VisitRefs(datastore::HeldModel<M>& v, RefVisitor& visitor) {
+        Model::VisitRefs(v, visitor);
     }
 };
 

@@ -65,7 +65,8 @@ void ReadModelJson(const Json& json, T& model, std::string_view what = "model da
     ReadModelJson(json, model, ctx, what);
 }
 
-// Compact text without line breaks. Throws ck::FormatError for strings that are not UTF-8.
+// Compact text without line breaks. Throws ck::FormatError for strings that are not UTF-8
+// and for numbers that are not finite.
 std::string DumpJson(const Json& json);
 // Parses a whole document; throws ck::FormatError naming `what` and the position.
 Json ParseJson(std::string_view text, std::string_view what);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -132,19 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 using BadStorageTest = DataStoreTest;
 
-TEST_F(BadStorageTest, ADirectoryOrAnOversizedFileIsAnIoErrorAndKeepsTheData) {
-    auto& asset = MakeAsset<ScriptableSimpleModel>("Progress");
-    auto before = Simple(3, "three");
-    asset.SetData(before);
+// Both kinds of asset: the list reader has a path of its own to the file.
+template <class A>
+void ExpectUnreadableFilesRefused(A& asset, const fs::path& file) {
+    const auto before = asset.Data();
+    int loads = 0;
+    asset.onLoad.AddListener([&] { ++loads; });
 
-    fs::create_directory(FileOf("Progress"));
+    fs::create_directory(file);
     EXPECT_THROW(asset.Load(), IoError);
     EXPECT_EQ(asset.Data(), before);
-    fs::remove(FileOf("Progress"));
+    fs::remove(file);
 
     // Sparse, so the test stays fast: the reader refuses it by its size before reading.
-    { std::ofstream out(FileOf("Progress"), std::ios::binary); }
-    fs::resize_file(FileOf("Progress"), kDefaultMaxTextFileSize + 1);
+    { std::ofstream out(file, std::ios::binary); }
+    fs::resize_file(file, kDefaultMaxTextFileSize + 1);
     try {
         asset.Load();
         ADD_FAILURE() << "an oversized file loaded";
@@ -152,7 +155,21 @@ TEST_F(BadStorageTest, ADirectoryOrAnOversizedFileIsAnIoErrorAndKeepsTheData) {
         EXPECT_THAT(error.what(), HasSubstr("larger than the limit"));
     }
     EXPECT_EQ(asset.Data(), before);
-    EXPECT_EQ(asset.Data()->someIntData, 3);
+    EXPECT_EQ(loads, 0);
+    fs::remove(file);
+}
+
+TEST_F(BadStorageTest, ADirectoryOrAnOversizedFileIsAnIoErrorAndKeepsTheData) {
+    auto& model = MakeAsset<ScriptableSimpleModel>("Progress");
+    model.SetData(Simple(3, "three"));
+    ExpectUnreadableFilesRefused(model, FileOf("Progress"));
+    EXPECT_EQ(model.Data()->someIntData, 3);
+
+    auto& list = MakeAsset<ScriptableSimpleList>("Shapes");
+    list.SetData(std::make_shared<ModelList<SimpleModel>>(ModelList<SimpleModel>{Simple(1, "a")}));
+    ExpectUnreadableFilesRefused(list, FileOf("Shapes"));
+    ASSERT_EQ(list.Data()->size(), 1u);
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());  // a file was there: not "No Stored data"
 }
 
 // Makes file-permission checks apply to this thread even when the tests run as root, by
@@ -231,15 +248,57 @@ TEST_F(BadStorageTest, AFolderThatCannotBeMadeFailsSaveAndLoad) {
     EXPECT_EQ(asset.Data(), before);
 }
 
-TEST_F(BadStorageTest, AStringThatIsNotUtf8CannotBeSavedAndTheOldFileStays) {
-    auto& asset = MakeAsset<ScriptableSimpleModel>("Progress");
-    asset.SetData(Simple(1, "fine"));
-    ASSERT_TRUE(asset.Save());
-    const std::string old = ReadFile("Progress");
-    asset.Data()->someStringData = "\xc3\x28";
-    EXPECT_THROW(asset.Save(), FormatError);
-    EXPECT_EQ(ReadFile("Progress"), old);
+// Values that JSON cannot hold are refused before the file is touched: written anyway, they
+// would make the whole file fail to load.
+struct Unsaveable {
+    const char* label;
+    std::function<void(SimpleModel&)> spoil;
+};
+
+class UnsaveableTest : public DataStoreTest, public ::testing::WithParamInterface<Unsaveable> {};
+
+TEST_P(UnsaveableTest, SaveThrowsAndTheOldFileStays) {
+    auto& model = MakeAsset<ScriptableSimpleModel>("Progress");
+    model.SetData(Simple(1, "fine"));
+    auto& list = MakeAsset<ScriptableSimpleList>("Shapes");
+    list.SetData(std::make_shared<ModelList<SimpleModel>>(
+        ModelList<SimpleModel>{Simple(1, "one"), Simple(2, "two")}));
+    ASSERT_TRUE(model.Save());
+    ASSERT_TRUE(list.Save());
+    const std::string oldModel = ReadFile("Progress");
+    const std::string oldList = ReadFile("Shapes");
+    int saves = 0;
+    model.onSave.AddListener([&] { ++saves; });
+    list.onSave.AddListener([&] { ++saves; });
+    log.Clear();
+
+    GetParam().spoil(*model.Data());
+    GetParam().spoil(*list.Data()->back());
+    EXPECT_THROW(model.Save(), FormatError);
+    EXPECT_THROW(list.Save(), FormatError);
+    EXPECT_EQ(ReadFile("Progress"), oldModel);
+    EXPECT_EQ(ReadFile("Shapes"), oldList);
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"Progress.json", "Shapes.json"}));
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(log.Messages().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnsaveableTest,
+    ::testing::Values(Unsaveable{"not_utf8", [](SimpleModel& m) { m.someStringData = "\xc3\x28"; }},
+                      Unsaveable{"nan",
+                                 [](SimpleModel& m) {
+                                     m.someFloatData = std::numeric_limits<float>::quiet_NaN();
+                                 }},
+                      Unsaveable{"infinity",
+                                 [](SimpleModel& m) {
+                                     m.someFloatData = std::numeric_limits<float>::infinity();
+                                 }},
+                      Unsaveable{"minus_infinity",
+                                 [](SimpleModel& m) {
+                                     m.someFloatData = -std::numeric_limits<float>::infinity();
+                                 }}),
+    [](const ::testing::TestParamInfo<Unsaveable>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace ck::test

@@ -74,6 +74,8 @@ TEST_F(DataStoreRegistryTest, ActionsOfferDoActionAndTheirAssetFields) {
         EXPECT_FALSE(type.FindOperation("DoAction")->hasParam);
         ASSERT_NE(type.FindField("onAction"), nullptr) << name;
         EXPECT_EQ(type.FindField("onAction")->kind, FieldKind::Event);
+        // Framework actions, so scenes wire them like every other action.
+        EXPECT_TRUE(type.IsA(&Find("Brovik.Core.Actions.BaseAction"))) << name;
     }
     EXPECT_THAT(FieldNames(Find("CloneScriptableData")),
                 ElementsAre("onAction", "source", "target"));
@@ -125,6 +127,22 @@ TEST_F(DataStoreRegistryTest, FlagsAndAuthoredDataFillThroughTheRegisteredFields
     EXPECT_FALSE(FillAsset(*list, Json::parse(R"({"data": [{"someIntData": "x"}]})"), bad));
     EXPECT_EQ(bad.ErrorCount(), 1);
     EXPECT_EQ((*list->Data())[0]->someIntData, 1);
+}
+
+// Every use of a model asset goes through its model, so a file cannot take it away.
+TEST_F(DataStoreRegistryTest, NullDataIsRefusedAndTheAuthoredModelStays) {
+    std::unique_ptr<Object> made =
+        Find("Brovik.ScriptableData.Examples.ScriptableSimpleModel").Create();
+    auto* model = dynamic_cast<ScriptableSimpleModel*>(made.get());
+    ASSERT_NE(model, nullptr);
+    const auto before = model->Data();
+    ReadContext ctx;
+    EXPECT_FALSE(FillAsset(*model, Json::parse(R"({"data": null})"), ctx));
+    ASSERT_EQ(ctx.ErrorCount(), 1);
+    EXPECT_THAT(ctx.Errors().front(), ::testing::HasSubstr("a data asset always holds a model"));
+    EXPECT_EQ(model->Data(), before);
+    model->SetName("Authored");
+    EXPECT_TRUE(model->Save());
 }
 
 }  // namespace
