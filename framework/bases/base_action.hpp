@@ -5,7 +5,8 @@
 // then invokes `onAction`, whatever `Action` did. Chains are plain nested calls: a listener
 // of `onAction` runs completely, its own listeners included, before the next one. An
 // exception from `Action` or a listener ends the chain there and reaches the engine's
-// callback boundary, which logs it.
+// callback boundary, which logs it. An action whose Action destroyed its own component at
+// once (DestroyImmediate of its entity) has no `onAction` left to announce: DoAction returns.
 //
 //   class Jump : public BaseAction<> { protected: void Action() override { ... } };
 //   class Hit : public BaseAction<Collision> { protected: void Action(const Collision&) override;
@@ -30,8 +31,10 @@ class BaseAction<> : public Component, public IHierarchyIcon {
     WiredEvent<> onAction;
 
     void DoAction() {
+        const RefBase self(this);  // Action may destroy this component's entity at once
         Action();
-        onAction.Invoke();
+        if (self.Alive())
+            onAction.Invoke();
     }
 
     std::string_view EditorIconPath() const override { return "Action icon"; }
@@ -49,8 +52,10 @@ class BaseAction<T> : public Component, public IHierarchyIcon {
     WiredEvent<> onAction;
 
     void DoAction(const T& data) {
+        const RefBase self(this);  // Action may destroy this component's entity at once
         Action(data);
-        onAction.Invoke();
+        if (self.Alive())
+            onAction.Invoke();
     }
 
     std::string_view EditorIconPath() const override { return "Action icon"; }

@@ -38,10 +38,12 @@ class IterableAction : public Component, public IHierarchyIcon {
     void Step() {
         if (completed || !active)
             return;
-        if (Iterate())
+        const RefBase self(this);  // Iterate or an onStop listener may destroy the entity
+        if (Iterate() || !self.Alive())
             return;
         StopAction();
-        onComplete.Invoke();
+        if (self.Alive())
+            onComplete.Invoke();
     }
 
     bool IsActive() const { return active; }

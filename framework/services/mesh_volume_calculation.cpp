@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/render/mesh.hpp"
 
@@ -23,6 +24,12 @@ float MeshVolumeCalculation::VolumeOfMesh(const Mesh& mesh) {
     const std::size_t corners = indices.size() - indices.size() % 3;
     if (corners == 0)
         return 0.0f;  // no reference point to take, and nothing enclosed
+    // The mesh checks its indices when they are set, but vertices replaced later by fewer
+    // leave some dangling; refuse rather than read past the vertex list.
+    for (std::size_t i = 0; i < corners; ++i) {
+        if (indices[i] >= vertices.size())
+            throw ArgumentOutOfRangeError("Mesh triangle index out of range of the vertices");
+    }
 
     glm::dvec3 sum(0.0);
     for (std::size_t i = 0; i < corners; ++i)

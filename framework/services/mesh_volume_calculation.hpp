@@ -14,7 +14,8 @@ struct MeshVolumeCalculation {
                                         const Vector3& o);
     // The absolute sum of the triangles' signed volumes about the mean of the corners (each
     // vertex counted once per use). For a closed, consistently wound mesh that is its volume,
-    // whichever way it winds; a mesh without triangles gives 0.
+    // whichever way it winds; a mesh without triangles gives 0. ArgumentOutOfRangeError when
+    // an index names no vertex (vertices replaced by fewer after the triangles were set).
     static float VolumeOfMesh(const Mesh& mesh);
 };
 

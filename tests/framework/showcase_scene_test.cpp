@@ -18,6 +18,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/text.hpp"
 #include "framework/systems/collect/collect_system.hpp"
 #include "tests/engine/math/math_expect.hpp"
 #include "tests/engine/storage/scratch_folder.hpp"
@@ -67,6 +68,14 @@ class ShowcaseSceneTest : public ck::test::EngineTest {
             Frames(1, 1.0f / 60.0f);
     }
     Entity* Find(const std::string& path) { return engine.Find(path); }
+    // What the on-screen labels say now.
+    std::string Shown(const std::string& path) {
+        Entity* e = Find(path);
+        Text* text = e ? e->GetComponent<Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + path + ">";
+    }
+    std::string Status() { return Shown("HUD/Status"); }
+    std::string CoinCount() { return Shown("HUD/Coin Count/Text"); }
     int Count(const std::string& line) const {
         const auto lines = log.Messages(LogLevel::Info);
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
@@ -95,6 +104,9 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     Frames(1);
     EXPECT_EQ(Count(kWelcome), 1);
     EXPECT_EQ(PreferenceStore::Default().GetInt("firstLaunch"), 1);
+    EXPECT_EQ(Status(), "Welcome, new player!");
+    EXPECT_EQ(CoinCount(), "Coins: 0 / 3");
+    EXPECT_THAT(Shown("HUD/Instructions/Text"), HasSubstr("Tap the ground"));
 
     // The tap on the ground dropped one block from each spawn area.
     RunTo(0.5);
@@ -118,7 +130,12 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     EXPECT_FALSE(sfx->OneShots().empty());
     EXPECT_GE(sfx->pitch, 0.9f);
     EXPECT_LE(sfx->pitch, 1.1f);
+    // The on-screen tally follows every coin.
+    EXPECT_EQ(CoinCount(), "Coins: 1 / 3");
+    RunTo(2.35);
+    EXPECT_EQ(CoinCount(), "Coins: 2 / 3");
     RunTo(2.7);
+    EXPECT_EQ(CoinCount(), "Coins: 3 / 3");
     for (const char* coin : {"Coin 1", "Coin 2", "Coin 3"})
         EXPECT_EQ(Find(coin), nullptr) << coin;
     CollectSystem* collect = Find("Collect System")->GetComponent<CollectSystem>();
@@ -147,9 +164,11 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     EXPECT_NEAR(celebrated - 2.6, 1.5, 0.1);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
     EXPECT_TRUE(Find("Confetti")->GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_EQ(Status(), "All coins collected! Enjoy the slow motion.");
     RunTo(7.0);
     EXPECT_NEAR(TimeOf("Back to normal speed") - celebrated, 2.0, 0.05);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Status(), "All coins collected! Tap the white cube to replay.");
 
     // Meanwhile the chutes rained pebbles, the ball rolled along the back looking where it
     // went, and the player's eye kept looking at the camera.
@@ -175,7 +194,18 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     EXPECT_EQ(Count("Welcome back!"), 1);
     EXPECT_EQ(Count(kWelcome), 1);
     EXPECT_NE(Find("Coin 1"), nullptr);
+    EXPECT_EQ(Status(), "Welcome back!");
+    EXPECT_EQ(CoinCount(), "Coins: 0 / 3");
     Log::RemoveSink(sink);
+}
+
+TEST_F(ShowcaseSceneTest, TheOnScreenTextLetsTapsThroughToTheGround) {
+    // The instructions strip lies over the near edge of the ground.
+    AttachInputScript(engine, InputScript::FromJson(R"([
+      {"time": 0.2, "type": "tap", "position": [640, 30], "duration": 0.05}
+    ])"));
+    RunTo(0.5);
+    EXPECT_EQ(Find("Blocks Dropped")->GetComponent<Counter>()->count, 2);
 }
 
 TEST_F(ShowcaseSceneTest, NobodyTappingLeavesTheCoinsAndDropsNoBlocks) {
@@ -186,6 +216,7 @@ TEST_F(ShowcaseSceneTest, NobodyTappingLeavesTheCoinsAndDropsNoBlocks) {
         EXPECT_NE(Find(coin), nullptr) << coin;
     EXPECT_THAT(log.Messages(LogLevel::Info), Not(Contains(HasSubstr("All coins collected"))));
     EXPECT_EQ(Find("Collect System")->GetComponent<CollectSystem>()->NonCollected().size(), 3u);
+    EXPECT_EQ(CoinCount(), "Coins: 0 / 3");
 }
 
 }  // namespace

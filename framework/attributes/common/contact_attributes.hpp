@@ -79,8 +79,11 @@ class TriggerableAttribute : public BaseAttribute, public ContactListener {
     void Report(ck::Collider& other, const WiredEventCollider& event) {
         if (!active)
             return;
-        _collider = &other;
-        event.Invoke(_collider);
+        // Listeners get their own copy: one that sets Collider (wired to SetCollider, or a
+        // nested contact) must not change what the listeners after it are told.
+        const Ref<ck::Collider> reported(&other);
+        _collider = reported;
+        event.Invoke(reported);
     }
 
     Ref<ck::Collider> _collider;

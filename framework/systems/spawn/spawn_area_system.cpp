@@ -20,14 +20,13 @@ void SpawnAreaSystem::StartSpawning() {
         SpawnAreaAttribute* area = ref.TryGet();
         if (!area)
             continue;  // destroyed since the last Refresh: no longer in the scene
-        // A broken area (no template) ends its own spawning, logged; the others go on.
-        Engine::Guard(this, [&] {
-            if (area->spawnInterval > 0.0f) {
-                StartRoutine(SpawnLoop(ref));
-            } else {
-                SpawnOnce(*area);
-            }
-        });
+        if (area->spawnInterval > 0.0f) {
+            // A routine that fails (no template) ends alone, logged; the others go on.
+            Engine::Guard(this, [&] { StartRoutine(SpawnLoop(ref)); });
+        } else {
+            // A plain call: a failure ends this call, as any failed call does.
+            SpawnOnce(*area);
+        }
     }
 }
 

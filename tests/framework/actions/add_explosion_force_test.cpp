@@ -91,6 +91,31 @@ TEST_F(AddExplosionForceTest, OnlyAColliderWhoseOwnEntityHasTheBodyPushesIt) {
     EXPECT_TRUE(Pushed(ball));
 }
 
+TEST_F(AddExplosionForceTest, ABodyGetsOneImpulsePerColliderFound) {
+    Rigidbody* single = MakeBall({-2.0f, 0.0f, 0.0f});
+    Rigidbody* twice = MakeBall({2.0f, 0.0f, 0.0f});
+    twice->GetEntity().AddComponent<SphereCollider>()->radius = 0.25f;  // the same shape again
+    Frames(1);
+    action->DoAction();
+    ASSERT_TRUE(Pushed(single));
+    EXPECT_NEAR(glm::length(twice->Velocity()), 2.0f * glm::length(single->Velocity()),
+                1e-3f * glm::length(single->Velocity()));
+}
+
+class AddExplosionForceLayerTest : public AddExplosionForceTest,
+                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(AddExplosionForceLayerTest, ReachesBodiesOnEveryLayer) {
+    Rigidbody* ball = MakeBall({1.0f, 0.0f, 0.0f});
+    ball->GetEntity().SetLayer(GetParam());
+    Frames(1);
+    action->DoAction();
+    EXPECT_TRUE(Pushed(ball));
+}
+
+// The default layer, "Ignore Raycast" (left out of raycasts by default) and the last one.
+INSTANTIATE_TEST_SUITE_P(Layers, AddExplosionForceLayerTest, ::testing::Values(0, 2, 31));
+
 TEST_F(AddExplosionForceTest, ALimitBelowOneVisitsNothing) {
     Rigidbody* ball = MakeBall({1.0f, 0.0f, 0.0f});
     Frames(1);

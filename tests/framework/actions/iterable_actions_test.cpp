@@ -18,6 +18,8 @@
 #include "framework/actions/iterable/rigidbody_add_force.hpp"
 #include "framework/actions/iterable/transform_facing_actions.hpp"
 #include "framework/actions/iterable/transform_motion_actions.hpp"
+#include "framework/actions/one_shot/destroy.hpp"
+#include "framework/events/wired_event.hpp"
 #include "tests/engine/math/math_expect.hpp"
 #include "tests/framework/actions/action_test_support.hpp"
 
@@ -72,16 +74,24 @@ INSTANTIATE_TEST_SUITE_P(Movements, SetDirectionTest,
                                            DirectionCase{{0.0f, -2.0f, 0.0f},
                                                          {0.0f, -1.0f, 0.0f}}));
 
+TEST_F(RigidbodyAddForceTest, SetDirectionTakesAWiredMovementVector) {
+    WiredEventVector3 movement;
+    Wire(movement, push, "SetDirection", ListenerArgument::Event);
+    movement.Invoke(Vector3(0.0f, 0.0f, -5.0f));
+    EXPECT_VEC_NEAR(push->GetDirection(), Vector3(0.0f, 0.0f, -1.0f), 1e-6f);
+}
+
 struct CapCase {
     bool disableYLimit;
     Vector3 velocity;
     Vector3 capped;
+    float maxSpeed = 10.0f;
 };
 class SpeedCapTest : public RigidbodyAddForceTest, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(SpeedCapTest, CapsTheHorizontalSpeedOrTheWholeSpeed) {
     push->disableYLimit = GetParam().disableYLimit;
-    push->maxSpeed = 10.0f;
+    push->maxSpeed = GetParam().maxSpeed;
     push->StartAction();
     body->SetVelocity(GetParam().velocity);
     push->FixedUpdate();  // one step, without the simulation
@@ -94,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         CapCase{true, {20.0f, -30.0f, 0.0f}, {10.0f, -30.0f, 0.0f}},
         CapCase{false, {20.0f, -30.0f, 0.0f}, glm::normalize(Vector3(20.0f, -30.0f, 0.0f)) * 10.0f},
         CapCase{true, {6.0f, 50.0f, 8.0f}, {6.0f, 50.0f, 8.0f}},  // exactly 10 across
-        CapCase{true, {3.0f, 0.0f, 4.0f}, {3.0f, 0.0f, 4.0f}}));
+        CapCase{true, {3.0f, 0.0f, 4.0f}, {3.0f, 0.0f, 4.0f}},
+        // A negative cap stops the capped part instead of reversing it.
+        CapCase{false, {3.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, -2.0f},
+        CapCase{true, {3.0f, 7.0f, 4.0f}, {0.0f, 7.0f, 0.0f}, -2.0f}));
 
 class RigidbodyAddForceMassTest : public RigidbodyAddForceTest,
                                   public ::testing::WithParamInterface<float> {};
@@ -282,6 +295,21 @@ TEST_F(RotateByMeshFacesTest, CompletesWhicheverWayRoundTheRotationIsWritten) {
         Frames(400, 0.02f);
         EXPECT_THAT(trace, ElementsAre("start", "stop", "complete"));
     }
+}
+
+TEST_F(RotateByMeshFacesTest, ArrivingCanDestroyTheEntityThroughOnStop) {
+    auto* destroy = mover->AddComponent<Destroy>();
+    destroy->destroyableAttribute = mover->AddComponent<DestroyableAttribute>();
+    destroy->destroyImmediate = true;
+    Wire(faces->onStop, destroy, "DoAction");
+    Ref<Entity> ref(mover);
+    faces->currentFace = 4;
+    faces->StartAction();
+    Frames(300, 0.02f);
+    EXPECT_FALSE(ref);
+    // The action went with its entity after onStop: nothing is left to announce onComplete.
+    EXPECT_THAT(trace, ElementsAre("start", "stop"));
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
 TEST_F(RotateByMeshFacesTest, RotateNextBeforeAnyStartIsAMissingReference) {

@@ -115,6 +115,48 @@ TEST_F(DelayTest, DeactivationAbandonsTheWaitAndTheNextCallStartsAFreshOne) {
     EXPECT_THAT(trace, ElementsAre("onAction", "onAction", "elapsed"));
 }
 
+TEST_F(DelayTest, ADelayWiredToItselfRepeatsEveryWait) {
+    Delay* d = MakeDelay(0.25f);
+    Wire(d->onTimeElapsed, d, "DoAction");
+    d->DoAction();
+    Frames(110, 0.01f);  // 1.1 s: the waits end at 0.25, 0.5, 0.75 and 1.0
+    EXPECT_THAT(trace, ElementsAre("onAction", "onAction", "elapsed", "onAction", "elapsed",
+                                   "onAction", "elapsed", "onAction", "elapsed"));
+    EXPECT_TRUE(d->IsWaiting());  // the fifth wait runs
+}
+
+TEST_F(DelayTest, ACallWhileTheEntityIsInactiveStartsNoWaitAndBlocksNothing) {
+    Delay* d = MakeDelay(0.2f);
+    d->GetEntity().SetActive(false);
+    d->DoAction();
+    EXPECT_THAT(trace, ElementsAre("onAction"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Routine could not be started because the entity is inactive"));
+    EXPECT_FALSE(d->IsWaiting());
+    d->GetEntity().SetActive(true);
+    Frames(50, 0.01f);
+    EXPECT_THAT(trace, ElementsAre("onAction"));  // nothing was waiting
+    d->DoAction();
+    Frames(30, 0.01f);
+    EXPECT_THAT(trace, ElementsAre("onAction", "onAction", "elapsed"));
+}
+
+TEST_F(DelayTest, AWaitThatEndsByDestroyingItsOwnEntityLeavesTheGameRunning) {
+    Delay* d = MakeDelay(0.1f);
+    auto* destroy = d->GetEntity().AddComponent<Destroy>();
+    destroy->destroyableAttribute = d->GetEntity().AddComponent<DestroyableAttribute>();
+    destroy->destroyImmediate = true;
+    Wire(d->onTimeElapsed, destroy, "DoAction");
+    Ref<Entity> entity(&d->GetEntity());
+    d->DoAction();
+    Frames(20, 0.01f);
+    EXPECT_FALSE(entity);
+    // The invoke under way finishes its listeners; the delay is gone with its entity.
+    EXPECT_THAT(trace, ElementsAre("onAction", "elapsed"));
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+    Frames(5);  // nothing of the ended routine is left to resume
+}
+
 TEST_F(DelayTest, AChainWiredToOnTimeElapsedRunsAfterTheWait) {
     Delay* d = MakeDelay(0.2f);
     auto* next = Make("next")->AddComponent<EmptyAction>();
@@ -213,12 +255,22 @@ TEST_F(InstantiatePrefabTest, RemembersOnlyTheLastClone) {
     EXPECT_EQ(scene().Entities().size(), 5u);  // grand, anchor, carrier and the two clones
 }
 
-TEST_F(InstantiatePrefabTest, AnUnsetTemplateFailsTheCallBeforeOnAction) {
-    action->prefab = nullptr;
+class InstantiatePrefabUnsetTest : public InstantiatePrefabTest,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InstantiatePrefabUnsetTest, AnUnsetTemplateOrParentFailsTheCallBeforeOnAction) {
+    if (GetParam()) {
+        action->prefab = nullptr;
+    } else {
+        action->parent = nullptr;
+    }
     EXPECT_THROW(action->DoAction(), MissingReferenceError);
     EXPECT_TRUE(trace.empty());
     EXPECT_FALSE(action->Instance());
+    EXPECT_EQ(scene().Entities().size(), 3u);  // grand, anchor and carrier: no clone
 }
+
+INSTANTIATE_TEST_SUITE_P(UnsetTemplateOrParent, InstantiatePrefabUnsetTest, ::testing::Bool());
 
 // --- LoadScene ---
 
@@ -334,6 +386,41 @@ TEST_P(DestroyTest, DestroysTheAttributesEntityNowOrAtTheEndOfTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DestroyTest, ::testing::Bool());
+
+// The action on the entity it destroys, or on a child of it: the tree goes, and the chain
+// behind the action still runs (once), whether or not the action itself is gone.
+struct SelfDestroyCase {
+    bool immediate;
+    bool onChild;
+};
+class DestroySelfTest : public ActionTest, public ::testing::WithParamInterface<SelfDestroyCase> {};
+
+TEST_P(DestroySelfTest, DestroyingTheActionsOwnTreeStillAnnouncesOnAction) {
+    Entity* target = Make("target");
+    Entity* carrier = GetParam().onChild ? Make("child", &target->GetTransform()) : target;
+    auto* a = carrier->AddComponent<Destroy>();
+    a->destroyableAttribute = target->AddComponent<DestroyableAttribute>();
+    a->destroyImmediate = GetParam().immediate;
+    auto* next = Make("next")->AddComponent<EmptyAction>();
+    Wire(a->onAction, next, "DoAction");
+    Ref<Entity> ref(target);
+    next->onAction.AddListener([&] { trace.push_back(ref ? "next: target alive" : "next: gone"); });
+    Note(a->onAction, "onAction");
+
+    a->DoAction();
+    EXPECT_THAT(
+        trace, ElementsAre(GetParam().immediate ? "next: gone" : "next: target alive", "onAction"));
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene().Find("child"), nullptr);
+    EXPECT_NE(scene().Find("next"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DestroySelfTest,
+                         ::testing::Values(SelfDestroyCase{true, false},
+                                           SelfDestroyCase{true, true},
+                                           SelfDestroyCase{false, false},
+                                           SelfDestroyCase{false, true}));
 
 // --- Particles and sound ---
 

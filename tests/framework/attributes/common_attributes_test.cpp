@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/type_registry.hpp"
@@ -246,6 +248,35 @@ TEST_F(CommonAttributesTest, TriggerableStoresTheOtherColliderAndCanBeSwitchedOf
     EXPECT_FALSE(t->GetCollider().IsSet());
 }
 
+TEST_F(CommonAttributesTest, EveryTriggerListenerHearsTheColliderThatTouched) {
+    struct Row {
+        const char* kind;
+        void (TriggerableAttribute::*callback)(Collider&);
+        WiredEventCollider TriggerableAttribute::*event;
+    };
+    const Row rows[] = {
+        {"enter", &TriggerableAttribute::OnTriggerEnter, &TriggerableAttribute::onTriggerEnter},
+        {"stay", &TriggerableAttribute::OnTriggerStay, &TriggerableAttribute::onTriggerStay},
+        {"exit", &TriggerableAttribute::OnTriggerExit, &TriggerableAttribute::onTriggerExit},
+    };
+    Collider* ball = StaticBox("Ball", {5, 0, 0}, Vector3(1))->GetComponent<Collider>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        auto* t = StaticBox("Zone", {0, 0, 0}, Vector3(2))->AddComponent<TriggerableAttribute>();
+        WiredEventCollider& event = t->*row.event;
+        // The first listener clears the property the attribute has just stored.
+        std::string error;
+        ASSERT_TRUE(event.AddWiredListener(t, "SetCollider", ListenerArgument::Constant,
+                                           std::any(Ref<Collider>()), &error))
+            << error;
+        std::vector<Collider*> heard;
+        event.AddListener([&](const Ref<Collider>& other) { heard.push_back(other.TryGet()); });
+        (t->*row.callback)(*ball);
+        EXPECT_THAT(heard, ElementsAre(ball));
+        EXPECT_FALSE(t->GetCollider().IsSet());
+    }
+}
+
 TEST_F(CommonAttributesTest, SettersAreWiredOperations) {
     Entity* e = Make();
     auto* alive = e->AddComponent<AliveAttribute>();
@@ -273,42 +304,69 @@ TEST_F(CommonAttributesTest, SettersAreWiredOperations) {
     EXPECT_EQ(collidable->GetCollision()->entity.TryGet(), e);
 }
 
-TEST(CommonAttributeRegistrationTest, EveryAttributeIsRegisteredWithItsFields) {
+TEST(CommonAttributeRegistrationTest, EveryAttributeIsRegisteredWithItsFieldsSettersAndCompanions) {
     struct Row {
         const char* type;
         std::vector<std::string> fields;
+        // Every property setter can be wired from scene data.
+        std::vector<const char*> setters;
+        std::vector<std::type_index> companions;
     };
+    const std::type_index body = typeid(Rigidbody), collider = typeid(Collider),
+                          box = typeid(BoxCollider);
     const Row rows[] = {
-        {"Brovik.Core.Attributes.Common.DestroyableAttribute", {}},
-        {"Brovik.Core.Attributes.Common.EnemyAttribute", {}},
-        {"Brovik.Core.Attributes.Common.ObstacleAttribute", {}},
-        {"Brovik.Core.Attributes.Common.AliveAttribute", {"alive", "onChange"}},
-        {"Brovik.Core.Attributes.Common.CollectibleAttribute", {"collected", "onCollected"}},
-        {"Brovik.Core.Attributes.Common.ColorAttribute", {"color", "onChange"}},
-        {"Brovik.Core.Attributes.Common.PlayerAttribute", {"active"}},
+        {"Brovik.Core.Attributes.Common.DestroyableAttribute", {}, {}, {}},
+        {"Brovik.Core.Attributes.Common.EnemyAttribute", {}, {}, {}},
+        {"Brovik.Core.Attributes.Common.ObstacleAttribute", {}, {}, {collider}},
+        {"Brovik.Core.Attributes.Common.AliveAttribute", {"alive", "onChange"}, {"SetAlive"}, {}},
+        {"Brovik.Core.Attributes.Common.CollectibleAttribute",
+         {"collected", "onCollected"},
+         {"SetCollected"},
+         {}},
+        {"Brovik.Core.Attributes.Common.ColorAttribute", {"color", "onChange"}, {"SetColor"}, {}},
+        {"Brovik.Core.Attributes.Common.PlayerAttribute", {"active"}, {"SetActive"}, {}},
         {"Brovik.Core.Attributes.Common.TransformableAttribute",
-         {"active", "onActive", "onInactive"}},
-        {"Brovik.Core.Attributes.Common.RigidbodyAttribute", {"active"}},
+         {"active", "onActive", "onInactive"},
+         {"SetActive"},
+         {}},
+        {"Brovik.Core.Attributes.Common.RigidbodyAttribute",
+         {"active"},
+         {"SetActive", "SetRigidbody"},
+         {body}},
         {"Brovik.Core.Attributes.Common.CollidableAttribute",
-         {"active", "onCollisionEnter", "onCollisionStay", "onCollisionExit"}},
+         {"active", "onCollisionEnter", "onCollisionStay", "onCollisionExit"},
+         {"SetActive", "SetCollision", "SetRigidbody"},
+         {body}},
         {"Brovik.Core.Attributes.Common.TriggerableAttribute",
-         {"active", "onTriggerEnter", "onTriggerStay", "onTriggerExit"}},
+         {"active", "onTriggerEnter", "onTriggerStay", "onTriggerExit"},
+         {"SetActive", "SetCollider"},
+         {collider}},
         {"Brovik.Core.Attributes.Common.ExplosiveAttribute",
-         {"force", "radius", "objectsLimit", "upwardsModifier"}},
+         {"force", "radius", "objectsLimit", "upwardsModifier"},
+         {"SetTransform"},
+         {}},
         {"Brovik.Core.Attributes.Common.SpawnAreaAttribute",
-         {"prefabToSpawn", "spawnInterval", "active"}},
+         {"prefabToSpawn", "spawnInterval", "active"},
+         {"SetBoxCollider", "SetTransform"},
+         {box}},
         {"Brovik.Core.Attributes.Common.SpawnPointAttribute",
-         {"prefabToSpawn", "spawnInterval", "active"}},
+         {"prefabToSpawn", "spawnInterval", "active"},
+         {"SetTransform"},
+         {}},
     };
     const TypeInfo* base = TypeRegistry::Instance().Find<BaseAttribute>();
     for (const Row& row : rows) {
         const TypeInfo* type = TypeRegistry::Instance().Find(row.type);
         ASSERT_NE(type, nullptr) << row.type;
         EXPECT_TRUE(type->IsA(base)) << row.type;
+        EXPECT_FALSE(type->IsAbstract()) << row.type;
         std::vector<std::string> fields;
         for (const FieldInfo* f : type->AllFields())
             fields.push_back(f->name);
         EXPECT_EQ(fields, row.fields) << row.type;
+        for (const char* setter : row.setters)
+            EXPECT_NE(type->FindOperation(setter), nullptr) << row.type << " " << setter;
+        EXPECT_EQ(type->Requires(), row.companions) << row.type;
     }
 }
 

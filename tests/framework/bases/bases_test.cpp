@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
+#include "engine/physics/primitive_colliders.hpp"
 #include "framework/bases/base_action.hpp"
 #include "framework/bases/base_attribute.hpp"
 #include "framework/bases/base_handler.hpp"
@@ -72,6 +75,53 @@ class CountingFixedIterable : public IterableFixedUpdateAction {
     }
 };
 
+// Prepares its state in its own StartAction, then starts as the base does.
+class ResettingIterable : public IterableUpdateAction {
+  public:
+    int iterations = 0;
+    int resets = 0;
+    void StartAction() override {
+        iterations = 0;
+        ++resets;
+        IterableAction::StartAction();
+    }
+
+  protected:
+    bool Iterate() override { return ++iterations < 2; }
+};
+
+// Destroys its own entity at once from inside its work.
+class SelfDestroyingAction : public BaseAction<> {
+  protected:
+    void Action() override {
+        Calls().push_back("action");
+        DestroyImmediate(&GetEntity());
+    }
+};
+
+// Finishes on its first step; destroys its entity there first when `inIterate` is set.
+class SelfDestroyingIterable : public IterableUpdateAction {
+  public:
+    bool inIterate = false;
+
+  protected:
+    bool Iterate() override {
+        if (inIterate)
+            DestroyImmediate(&GetEntity());
+        return false;
+    }
+};
+
+// Keeps every argument it was run with.
+template <class T>
+class EchoAction : public BaseAction<T> {
+  public:
+    std::vector<T> received;
+
+  protected:
+    void Action(const T& data) override { received.push_back(data); }
+};
+
 class CountingSystem : public BaseSystem {
   public:
     int inits = 0;
@@ -98,6 +148,28 @@ CK_REGISTER_TYPE(IntAction, "Tests.Framework.IntAction") {
 }
 CK_REGISTER_TYPE(CountingIterable, "Tests.Framework.CountingIterable") {
     type.Base<IterableUpdateAction>();
+}
+CK_REGISTER_TYPE(ResettingIterable, "Tests.Framework.ResettingIterable") {
+    type.Base<IterableUpdateAction>();
+}
+// Only the bases register DoAction: wiring finds it through them.
+CK_REGISTER_TYPE(EchoAction<Collision>, "Tests.Framework.EchoCollision") {
+    type.Base<BaseAction<Collision>>();
+}
+CK_REGISTER_TYPE(EchoAction<Ref<Collider>>, "Tests.Framework.EchoCollider") {
+    type.Base<BaseAction<Ref<Collider>>>();
+}
+CK_REGISTER_TYPE(EchoAction<Ref<Entity>>, "Tests.Framework.EchoEntity") {
+    type.Base<BaseAction<Ref<Entity>>>();
+}
+CK_REGISTER_TYPE(EchoAction<int>, "Tests.Framework.EchoInt") {
+    type.Base<BaseAction<int>>();
+}
+CK_REGISTER_TYPE(EchoAction<bool>, "Tests.Framework.EchoBool") {
+    type.Base<BaseAction<bool>>();
+}
+CK_REGISTER_TYPE(EchoAction<Vector2>, "Tests.Framework.EchoVector2") {
+    type.Base<BaseAction<Vector2>>();
 }
 CK_REGISTER_TYPE(CountingSystem, "Tests.Framework.CountingSystem") {
     type.Base<BaseSystem>();
@@ -191,18 +263,6 @@ TEST_F(BasesTest, OnActionFollowsTheActionEvenWhenTheActionDidNothing) {
     EXPECT_THAT(Calls(), ElementsAre("int 7", "onAction"));
 }
 
-TEST_F(BasesTest, ATypedEventHandsItsArgumentToBaseActionOfT) {
-    auto* action = Make()->AddComponent<IntAction>();
-    WiredEventInt event;
-    Wire(event, action, "DoAction", ListenerArgument::Event);
-    std::string error;
-    ASSERT_TRUE(
-        event.AddWiredListener(action, "DoAction", ListenerArgument::Constant, std::any(5), &error))
-        << error;
-    event.Invoke(42);
-    EXPECT_THAT(Calls(), ElementsAre("int 42", "int 5"));
-}
-
 // --- Iterable actions. ---
 
 TEST_F(BasesTest, AnIterableActionNeverStartedNeverIterates) {
@@ -236,6 +296,46 @@ TEST_F(BasesTest, FinishingStopsThenCompletesAndIdlesUntilTheNextStart) {
     Frames(4);
     EXPECT_THAT(Calls(), ElementsAre("onStart", "iterate 4", "iterate 5", "onStop",
                                      "onComplete, active false"));
+}
+
+// Removing its own entity at once is a valid thing for a chain to do (a destroy action on
+// the same entity): the component is gone, so what would have followed is not announced.
+TEST_F(BasesTest, WorkThatDestroysItsOwnEntityAtOnceEndsTheAnnouncementsThere) {
+    auto* action = Make("Action")->AddComponent<SelfDestroyingAction>();
+    Ref<Entity> actionEntity(&action->GetEntity());
+    action->onAction.AddListener([] { Calls().push_back("onAction"); });
+    action->DoAction();
+    EXPECT_FALSE(actionEntity);
+    EXPECT_THAT(Calls(), ElementsAre("action"));
+
+    struct Row {
+        const char* destroyedIn;
+        bool inIterate;
+        std::vector<std::string> announced;
+    };
+    const Row rows[] = {
+        {"Iterate", true, {}},
+        {"an onStop listener", false, {"onStop"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.destroyedIn);
+        Calls().clear();
+        Entity* e = Make("Iterable");
+        Ref<Entity> ref(e);
+        auto* iterable = e->AddComponent<SelfDestroyingIterable>();
+        iterable->inIterate = row.inIterate;
+        iterable->onStop.AddListener([e, inIterate = row.inIterate] {
+            Calls().push_back("onStop");
+            if (!inIterate)
+                DestroyImmediate(e);
+        });
+        iterable->onComplete.AddListener([] { Calls().push_back("onComplete"); });
+        iterable->StartAction();
+        Frames(2);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(Calls(), row.announced);
+    }
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
 TEST_F(BasesTest, StartWhileRunningAnnouncesAgainAndKeepsRunning) {
@@ -312,6 +412,24 @@ TEST_F(BasesTest, StartAndStopAreWiredOperations) {
     EXPECT_TRUE(action->IsActive());
     stop.Invoke();
     EXPECT_FALSE(action->IsActive());
+}
+
+TEST_F(BasesTest, WiringReachesTheStartActionOfASubclassThatPreparesState) {
+    auto* action = Make()->AddComponent<ResettingIterable>();
+    action->onStart.AddListener([action] {
+        Calls().push_back("onStart after reset " + std::to_string(action->resets) +
+                          ", iterations " + std::to_string(action->iterations));
+    });
+    action->onComplete.AddListener([] { Calls().push_back("onComplete"); });
+    WiredEvent<> start;
+    Wire(start, action, "StartAction");
+    for (int run = 1; run <= 2; ++run) {
+        start.Invoke();
+        Frames(3);
+        EXPECT_EQ(action->iterations, 2) << "run " << run;  // from 0 each time
+    }
+    EXPECT_THAT(Calls(), ElementsAre("onStart after reset 1, iterations 0", "onComplete",
+                                     "onStart after reset 2, iterations 0", "onComplete"));
 }
 
 // --- Systems. ---
@@ -406,17 +524,86 @@ TEST_F(BasesTest, BasesAreRegisteredUnderTheirRoleNamespaces) {
     EXPECT_EQ(doInt->paramType, std::type_index(typeid(int)));
 }
 
-TEST_F(BasesTest, TypedEventsAreNamedForSceneData) {
+TEST(WiredEventTest, TypedEventsAreNamedForSceneData) {
     const char* names[] = {
         "Brovik.Core.Events.WiredEvent",          "Brovik.Core.Events.WiredEventCollider",
         "Brovik.Core.Events.WiredEventCollision", "Brovik.Core.Events.WiredEventFloat",
         "Brovik.Core.Events.WiredEventEntity",    "Brovik.Core.Events.WiredEventInt",
-        "Brovik.Core.Events.WiredEventVector2",   "Brovik.Core.Events.WiredEventVector3",
+        "Brovik.Core.Events.WiredEventPointer",   "Brovik.Core.Events.WiredEventVector2",
+        "Brovik.Core.Events.WiredEventVector3",
     };
     for (const char* name : names)
         EXPECT_NE(TypeRegistry::Instance().Find(name), nullptr) << name;
     EXPECT_EQ(TypeNameOf(typeid(WiredEventFloat)), "Brovik.Core.Events.WiredEventFloat");
     EXPECT_EQ(WiredEventVector3{}.ArgumentType(0), std::type_index(typeid(Vector3)));
+    EXPECT_EQ(WiredEventPointer{}.ArgumentType(0), std::type_index(typeid(PointerEventData)));
+}
+
+class WiredEventArgumentTest : public ck::test::EngineTest {
+  protected:
+    // Wires `event` to the action's DoAction, with the event's own argument or a constant.
+    template <class T>
+    EchoAction<T>* Echo(EventBase& event, ListenerArgument argument, std::any constant = {}) {
+        auto* action = Make()->AddComponent<EchoAction<T>>();
+        std::string error;
+        EXPECT_TRUE(
+            event.AddWiredListener(action, "DoAction", argument, std::move(constant), &error))
+            << TypeNameOf(typeid(event)) << ": " << error;
+        action->onAction.AddListener([] { Calls().push_back("onAction"); });
+        return action;
+    }
+    void SetUp() override { Calls().clear(); }
+};
+
+// Each typed event the framework declares fits the BaseAction<T> of its argument, so scene
+// data can hand a contact, a collider, an entity or a value straight to an action.
+TEST_F(WiredEventArgumentTest, TypedEventsHandTheirArgumentToTheMatchingBaseAction) {
+    Entity* other = Make("Other");
+    auto* collider = other->AddComponent<BoxCollider>();
+
+    WiredEventCollision contact;
+    auto* onContact = Echo<Collision>(contact, ListenerArgument::Event);
+    Collision record;
+    record.entity = other;
+    contact.Invoke(record);
+    ASSERT_EQ(onContact->received.size(), 1u);
+    EXPECT_EQ(onContact->received[0].entity.TryGet(), other);
+
+    WiredEventCollider trigger;
+    auto* onTrigger = Echo<Ref<Collider>>(trigger, ListenerArgument::Event);
+    trigger.Invoke(Ref<Collider>(collider));
+    EXPECT_THAT(onTrigger->received, ElementsAre(Ref<Collider>(collider)));
+
+    WiredEventEntity collected;
+    auto* onCollected = Echo<Ref<Entity>>(collected, ListenerArgument::Event);
+    collected.Invoke(Ref<Entity>(other));
+    EXPECT_THAT(onCollected->received, ElementsAre(Ref<Entity>(other)));
+
+    WiredEventInt score;
+    auto* fromEvent = Echo<int>(score, ListenerArgument::Event);
+    auto* fromConstant = Echo<int>(score, ListenerArgument::Constant, std::any(5));
+    score.Invoke(42);
+    EXPECT_THAT(fromEvent->received, ElementsAre(42));
+    EXPECT_THAT(fromConstant->received, ElementsAre(5));
+
+    WiredEventVector2 moved;
+    auto* onMoved = Echo<Vector2>(moved, ListenerArgument::Event);
+    moved.Invoke(Vector2(3, -1));
+    EXPECT_THAT(onMoved->received, ElementsAre(Vector2(3, -1)));
+
+    WiredEvent<> toggle;  // no typed event carries a bool: scene data passes a constant
+    auto* onToggle = Echo<bool>(toggle, ListenerArgument::Constant, std::any(true));
+    toggle.Invoke();
+    EXPECT_THAT(onToggle->received, ElementsAre(true));
+
+    // Every run announced once.
+    EXPECT_EQ(Calls(), std::vector<std::string>(7, "onAction"));
+
+    // An event whose argument is not the action's is refused at wiring time.
+    WiredEventFloat speed;
+    std::string error;
+    EXPECT_FALSE(speed.AddWiredListener(onMoved, "DoAction", ListenerArgument::Event, {}, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct StepRow {
     E prev;
 };
 
-TEST(EnumExtensionsTest, StepsThroughDeclaredValuesInNumericOrderAndWraps) {
+TEST(ExtensionsEnumTest, StepsThroughDeclaredValuesInNumericOrderAndWraps) {
     const StepRow<Stage> rows[] = {
         {Stage::First, Stage::Second, Stage::Third},
         {Stage::Second, Stage::Third, Stage::First},
@@ -62,14 +62,14 @@ TEST(EnumExtensionsTest, StepsThroughDeclaredValuesInNumericOrderAndWraps) {
     EXPECT_EQ(EnumExtensions::Prev(Lonely::Only), Lonely::Only);
 }
 
-TEST(EnumExtensionsTest, AValueWithTwoNamesIsOnePosition) {
+TEST(ExtensionsEnumTest, AValueWithTwoNamesIsOnePosition) {
     EXPECT_EQ(EnumExtensions::Next(Aliased::B), Aliased::C);
     EXPECT_EQ(EnumExtensions::Next(Aliased::AlsoB), Aliased::C);
     EXPECT_EQ(EnumExtensions::Prev(Aliased::C), Aliased::B);
     EXPECT_EQ(EnumExtensions::Next(Aliased::C), Aliased::A);
 }
 
-TEST(EnumExtensionsTest, UnsignedValuesKeepTheirNumericOrder) {
+TEST(ExtensionsEnumTest, UnsignedValuesKeepTheirNumericOrder) {
     EXPECT_EQ(EnumExtensions::Next(Wide::Low), Wide::High);
     EXPECT_EQ(EnumExtensions::Next(Wide::High), Wide::Low);
 }
@@ -84,7 +84,7 @@ std::string NotAnEnumMessage(T value) {
     return "no error";
 }
 
-TEST(EnumExtensionsTest, TypesThatAreNotRegisteredEnumerationsAreRefusedByFullName) {
+TEST(ExtensionsEnumTest, TypesThatAreNotRegisteredEnumerationsAreRefusedByFullName) {
     EXPECT_EQ(NotAnEnumMessage(3), "Argument int is not an Enum");
     EXPECT_EQ(NotAnEnumMessage(WiredEventInt{}),
               "Argument Brovik.Core.Events.WiredEventInt is not an Enum");
@@ -94,14 +94,14 @@ TEST(EnumExtensionsTest, TypesThatAreNotRegisteredEnumerationsAreRefusedByFullNa
     EXPECT_THROW(EnumExtensions::Prev(2.5f), ArgumentError);
 }
 
-TEST(EnumExtensionsTest, AnUndeclaredValueIsAnError) {
+TEST(ExtensionsEnumTest, AnUndeclaredValueIsAnError) {
     EXPECT_THROW(EnumExtensions::Next(static_cast<Stage>(15)), ArgumentOutOfRangeError);
     EXPECT_THROW(EnumExtensions::Prev(static_cast<Stage>(15)), ArgumentOutOfRangeError);
 }
 
-class EntityAttributeExtensionTest : public ck::test::EngineTest {};
+class ExtensionsEntityAttributeTest : public ck::test::EngineTest {};
 
-TEST_F(EntityAttributeExtensionTest, GetAttributeGivesTheFirstOfTheTypeInAttachmentOrder) {
+TEST_F(ExtensionsEntityAttributeTest, GetAttributeGivesTheFirstOfTheTypeInAttachmentOrder) {
     Entity* e = Make();
     e->AddComponent<OtherAttribute>();
     auto* special = e->AddComponent<SpecialMarker>();
@@ -113,7 +113,7 @@ TEST_F(EntityAttributeExtensionTest, GetAttributeGivesTheFirstOfTheTypeInAttachm
     EXPECT_FALSE(EntityAttributeExtension::HasAttribute<MarkerAttribute>(*bare));
 }
 
-TEST_F(EntityAttributeExtensionTest, HasAttributeIsFalseOnceTheComponentIsDestroyed) {
+TEST_F(ExtensionsEntityAttributeTest, HasAttributeIsFalseOnceTheComponentIsDestroyed) {
     Entity* e = Make();
     auto* marker = e->AddComponent<MarkerAttribute>();
     auto* other = e->AddComponent<OtherAttribute>();
@@ -129,7 +129,7 @@ TEST_F(EntityAttributeExtensionTest, HasAttributeIsFalseOnceTheComponentIsDestro
     EXPECT_FALSE(EntityAttributeExtension::HasAttribute<OtherAttribute>(*e));
 }
 
-TEST_F(EntityAttributeExtensionTest, ADeadEntityReferenceIsAMissingReference) {
+TEST_F(ExtensionsEntityAttributeTest, ADeadEntityReferenceIsAMissingReference) {
     Entity* e = Make();
     Ref<Entity> ref(e);
     DestroyImmediate(e);
@@ -139,7 +139,7 @@ TEST_F(EntityAttributeExtensionTest, ADeadEntityReferenceIsAMissingReference) {
                  MissingReferenceError);
 }
 
-TEST(ListExtensionsTest, RandomDrawsEveryElementUniformly) {
+TEST(ExtensionsListTest, RandomDrawsEveryElementUniformly) {
     Random::InitState(1234);
     const std::vector<std::string> list = {"a", "b", "c", "d"};
     std::map<std::string, int> counts;
@@ -155,7 +155,7 @@ TEST(ListExtensionsTest, RandomDrawsEveryElementUniformly) {
     EXPECT_EQ(ListExtensions::Random(one), 9);
 }
 
-TEST(ListExtensionsTest, RandomOfAnEmptyListIsAnIndexError) {
+TEST(ExtensionsListTest, RandomOfAnEmptyListIsAnIndexError) {
     const std::vector<int> empty;
     EXPECT_THROW(ListExtensions::Random(empty), IndexOutOfRangeError);
     EXPECT_NE(TypeRegistry::Instance().Find("Brovik.Core.Extensions.ListExtensions"), nullptr);

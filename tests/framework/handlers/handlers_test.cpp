@@ -102,6 +102,18 @@ TEST_F(HandlersTest, CollisionHandlersReportEnterStayAndExitWithTheRecord) {
     EXPECT_THAT(seen, ElementsAre("enter:Ground", "stay:Ground", "stay:Ground", "exit:Ground"));
 }
 
+TEST_F(HandlersTest, CollisionStayFiresOnEveryPhysicsStepNotOncePerFrame) {
+    Ground();
+    Entity* box = BodyBox("Box", {0, 0.5f, 0});
+    int stays = 0;
+    box->AddComponent<CollisionStayHandler>()->onHandle.AddListener(
+        [&](const Collision&) { ++stays; });
+    Steps(2);  // enter, then the first stay
+    ASSERT_EQ(stays, 1);
+    Frames(1, 5 * kStep);
+    EXPECT_EQ(stays, 6);
+}
+
 TEST_F(HandlersTest, TriggerEnterPassesTheOtherCollider) {
     Entity* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
     zone->GetComponent<BoxCollider>()->isTrigger = true;
@@ -203,7 +215,7 @@ TEST_F(HandlersTest, TriggerOnceHoldsForRealContactsToo) {
 
 // --- Pointers. ---
 
-class PointerHandlersTest : public ck::test::EngineTest {
+class HandlersPointerTest : public ck::test::EngineTest {
   protected:
     Lines seen;
     Entity* element = nullptr;
@@ -231,7 +243,7 @@ class PointerHandlersTest : public ck::test::EngineTest {
     }
 };
 
-TEST_F(PointerHandlersTest, PressReleaseAndClickOnTheElement) {
+TEST_F(HandlersPointerTest, PressReleaseAndClickOnTheElement) {
     auto* pointer = element->AddComponent<PointerHandler>();
     pointer->onPointerDown.AddListener(Note("down"));
     pointer->onPointerUp.AddListener(Note("up"));
@@ -247,7 +259,7 @@ TEST_F(PointerHandlersTest, PressReleaseAndClickOnTheElement) {
     EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(PointerHandlersTest, DragBeginsMovesAndEnds) {
+TEST_F(HandlersPointerTest, DragBeginsMovesAndEnds) {
     auto* drag = element->AddComponent<DragHandler>();
     drag->onBeginDrag.AddListener(Note("begin"));
     drag->onDrag.AddListener(Note("drag"));

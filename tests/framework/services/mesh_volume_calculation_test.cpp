@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/errors.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/primitives.hpp"
 #include "framework/services/mesh_volume_calculation.hpp"
@@ -98,6 +99,12 @@ TEST(MeshVolumeCalculationTest, AnOpenMeshIsMeasuredAboutTheMeanOfItsCorners) {
     const float perUse = about(Vector3(2.0f / 9.0f));
     ASSERT_GT(std::fabs(perUse - about(Vector3(0.25f))), 1e-3f);
     EXPECT_NEAR(MeshVolumeCalculation::VolumeOfMesh(open), perUse, 1e-6f);
+}
+
+TEST(MeshVolumeCalculationTest, IndicesLeftDanglingByFewerVerticesAreRefused) {
+    auto cube = Cube();
+    cube->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});  // the triangles still name 24
+    EXPECT_THROW(MeshVolumeCalculation::VolumeOfMesh(*cube), ArgumentOutOfRangeError);
 }
 
 }  // namespace

@@ -166,6 +166,15 @@ TEST_F(SpawnAreaSystemTest, AnUnsetTemplateEndsThatAreasRoutineWithAnError) {
     EXPECT_EQ(spawned.size(), 3u);
 }
 
+TEST_F(SpawnAreaSystemTest, AnUnsetTemplateOnASingleSpawnFailsTheCall) {
+    SpawnAreaAttribute* broken = MakeArea(0.0f);
+    broken->prefabToSpawn = nullptr;
+    MakeArea(0.0f);  // after the broken one: not reached
+    SpawnAreaSystem* system = MakeSystem();
+    EXPECT_THROW(system->StartSpawning(), MissingReferenceError);
+    EXPECT_TRUE(spawned.empty());
+}
+
 TEST_F(SpawnAreaSystemTest, RoutinesStopWithTheSystemsEntity) {
     MakeArea(1.0f);
     SpawnAreaSystem* system = MakeSystem();
