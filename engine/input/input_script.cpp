@@ -97,6 +97,14 @@ class EventReader {
         return static_cast<int>(i);
     }
 
+    // Finger ids are never negative: those are the mouse buttons' in pointer routing.
+    int Finger() const {
+        int finger = Int("finger", 0);
+        if (finger < 0)
+            Fail("finger", "must not be negative");
+        return finger;
+    }
+
     Vector2 Vec(const char* member) const {
         auto it = j_.find(member);
         if (it == j_.end())
@@ -161,18 +169,18 @@ void ReadEvent(const Json& j, std::size_t index, InputScript& script) {
         InputEvent e = Make(type == "touchBegin"  ? InputEventType::TouchBegin
                             : type == "touchMove" ? InputEventType::TouchMove
                                                   : InputEventType::TouchEnd);
-        e.fingerId = r.Int("finger", 0);
+        e.fingerId = r.Finger();
         e.position = r.Vec("position");
         add(time, e);
     } else if (type == "touchCancel") {
         r.Allow({"finger"});
         InputEvent e = Make(InputEventType::TouchCancel);
-        e.fingerId = r.Int("finger", 0);
+        e.fingerId = r.Finger();
         add(time, e);
     } else if (type == "tap") {
         r.Allow({"finger", "position", "duration"});
         InputEvent e = Make(InputEventType::TouchBegin);
-        e.fingerId = r.Int("finger", 0);
+        e.fingerId = r.Finger();
         e.position = r.Vec("position");
         double d = duration();
         add(time, e);
@@ -193,7 +201,7 @@ void ReadEvent(const Json& j, std::size_t index, InputScript& script) {
             r.Fail("device", "expected \"touch\" or \"mouse\"");
         if (!mouse && r.Has("button"))
             r.Fail("button", "only mouse drags have a button");
-        int finger = r.Int("finger", 0);
+        int finger = r.Finger();
         int button = r.Int("button", 0);
         if (mouse && (button < 0 || button >= kMouseButtonCount))
             r.Fail("button", "expected 0, 1 or 2");

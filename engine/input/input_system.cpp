@@ -67,6 +67,15 @@ void InputSystem::Feed(const InputEvent& event) {
         case InputEventType::GamepadUp:
             CheckButton(static_cast<int>(event.gamepadButton), kGamepadButtonCount, "gamepad");
             break;
+        case InputEventType::TouchBegin:
+        case InputEventType::TouchMove:
+        case InputEventType::TouchEnd:
+        case InputEventType::TouchCancel:
+            // Negative pointer ids are the mouse buttons' in pointer routing.
+            if (event.fingerId < 0)
+                throw ArgumentOutOfRangeError(
+                    fmt::format("finger id {} is negative", event.fingerId));
+            break;
         default:
             break;
     }

@@ -28,7 +28,8 @@ class InputSystem : public EngineModule {
     void OnInput() override;
 
     // --- Feeding: visible at the next OnInput. ---
-    // ArgumentError for an unknown key, ArgumentOutOfRangeError for a bad button index.
+    // ArgumentError for an unknown key, ArgumentOutOfRangeError for a bad button index or
+    // a negative finger id.
     void Feed(const InputEvent& event);
     void SetKey(KeyCode key, bool pressed);
     void SetMouseButton(int button, bool pressed);

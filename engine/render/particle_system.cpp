@@ -97,8 +97,13 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::Emit(int count) {
     alive_ = alive_ || count > 0;
+    count = std::min(count, Room());
     for (int i = 0; i < count; ++i)
         EmitOne();
+}
+
+int ParticleSystem::Room() const {
+    return std::max(0, main.maxParticles - static_cast<int>(particles_.size()));
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
@@ -165,8 +170,14 @@ void ParticleSystem::EmitBetween(float from, float step) {
     if (emission.rateOverTime > 0) {
         emitCredit_ += static_cast<double>(emission.rateOverTime) * step;
         // The small allowance keeps 60 frames of 1/60 s at 10 per second from giving 9.
-        auto n = static_cast<int>(std::floor(emitCredit_ + 1e-6));
-        emitCredit_ -= n;
+        const double due = std::floor(emitCredit_ + 1e-6);
+        emitCredit_ -= due;
+        if (!std::isfinite(emitCredit_))
+            emitCredit_ = 0.0;  // an infinite rate leaves nothing sensible to carry over
+        // Particles beyond the cap are not made, so an absurd rate costs no more than a full
+        // system (and never overflows the count).
+        const int room = Room();
+        const int n = due < static_cast<double>(room) ? static_cast<int>(due) : room;
         for (int i = 0; i < n; ++i)
             EmitOne();
     }
@@ -181,7 +192,8 @@ void ParticleSystem::EmitBetween(float from, float step) {
                 break;
             ++burstFired_[i];
             if (b.probability >= 1.0f || random_.Value() < b.probability) {
-                for (int k = 0; k < b.count; ++k)
+                const int n = std::min(b.count, Room());
+                for (int k = 0; k < n; ++k)
                     EmitOne();
             }
         }

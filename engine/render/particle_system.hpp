@@ -130,6 +130,8 @@ class ParticleSystem final : public Component {
   private:
     std::vector<ParticleSystem*> Family(bool withChildren);
     void PlayOne();
+    // How many more particles fit under maxParticles.
+    int Room() const;
     void EmitOne();
     void EmitBetween(float from, float step);
     void Finish();

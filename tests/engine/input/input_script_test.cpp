@@ -187,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "event 0 (mouseMove): finger: unknown member for this event type"},
         BadScript{"BadSteps", R"([{"time": 0, "type": "drag", "from": [0, 0], "to": [1, 1],
                                    "duration": 1, "steps": 0}])",
-                  "event 0 (drag): steps: must be between 1 and 10000"}),
+                  "event 0 (drag): steps: must be between 1 and 10000"},
+        BadScript{"NegativeFinger",
+                  R"([{"time": 0, "type": "tap", "finger": -1, "position": [5, 5]}])",
+                  "event 0 (tap): finger: must not be negative"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.label); });
 
 TEST(InputScript, LoadNamesTheFile) {

@@ -239,6 +239,8 @@ TEST_F(InputSystemTest, BadFeedsAreRefusedAtOnce) {
     EXPECT_THROW(InputFeed::SetKey(KeyCode::None, true), ArgumentError);
     EXPECT_THROW(InputFeed::SetMousePosition({NAN, 0}), ArgumentError);
     EXPECT_THROW(InputFeed::SetJoystickButton(16, true), ArgumentOutOfRangeError);
+    // Negative ids stand for mouse buttons in pointer routing.
+    EXPECT_THROW(InputFeed::TouchBegin(-1, {0, 0}), ArgumentOutOfRangeError);
     EXPECT_EQ(input.PendingCount(), 0u);
 }
 

@@ -44,6 +44,20 @@ TEST_F(ParticleSystemTest, CountGrowsWithTheEmissionRate) {
     EXPECT_EQ(ps->ParticleCount(), 50);
 }
 
+// Scene data may ask for far more than fits: the system fills to its cap, however large the
+// request (a rate of 1e12 per second is more particles per frame than an int holds).
+TEST_F(ParticleSystemTest, AbsurdRequestsFillTheSystemToItsCap) {
+    ParticleSystem* ps = MakeSystem();
+    ps->main.maxParticles = 40;
+    ps->emission.rateOverTime = 1e12f;
+    ps->Play();
+    Frames(1);
+    EXPECT_EQ(ps->ParticleCount(), 40);
+    ps->Clear();
+    ps->Emit(1 << 30);
+    EXPECT_EQ(ps->ParticleCount(), 40);
+}
+
 TEST_F(ParticleSystemTest, BurstsFireAtTheirTimesEachCycle) {
     ParticleSystem* ps = MakeSystem();
     ps->emission.rateOverTime = 0;
