@@ -328,7 +328,8 @@ void WorldImpl::BuildRecords(ContactEvent& e) {
         BuildRecord(e, false, e.forB);
 }
 
-void WorldImpl::Deliver(ContactEvent& e) {
+void WorldImpl::Deliver(ContactEvent& e, const Collider* leaving,
+                        const std::vector<ListenerRef>* leavingListeners) {
     auto valid = [&] {
         if (e.phase == ContactPhase::Exit)
             return true;
@@ -343,7 +344,8 @@ void WorldImpl::Deliver(ContactEvent& e) {
         ColliderState& s = State(*self);
         if (!s.self)
             continue;
-        std::vector<LiveListener> listeners = Snapshot(ListenersOf(s));
+        std::vector<LiveListener> listeners =
+            Snapshot(self == leaving && leavingListeners ? *leavingListeners : ListenersOf(s));
         if (listeners.empty())
             continue;
         if (e.trigger) {

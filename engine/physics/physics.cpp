@@ -411,12 +411,43 @@ void WorldImpl::SweepFastBodies() {
         if (!b->fast || !b->inWorld)
             continue;
         b->fast = false;
-        if (b->shapeParts.empty())
-            continue;
-        Collider* self = b->shapeParts[0];
         btVector3 from = b->stepStart;
         btVector3 attempted = from + b->stepVelocity * lastStep;
         btVector3 actual = b->rb->getCenterOfMassPosition();
+        btVector3 moved = actual - from;
+        // Its triggers went the same way: everything they passed over is an overlap.
+        for (Collider* c : b->triggers) {
+            ColliderState& s = State(*c);
+            if (!s.object || moved.length2() <= 1e-8f)
+                continue;
+            btVector3 mn, mx;
+            s.object->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 half = (mx - mn) * 0.5f;
+            float radius = std::max(std::min({half.x(), half.y(), half.z()}) * 0.9f, 1e-3f);
+            if (moved.length() <= radius)
+                continue;
+            btVector3 end = s.object->getWorldTransform().getOrigin();
+            btSphereShape probe(radius);
+            SweepCallback passed;
+            passed.filter.mask = MaskFor(s.layer);
+            passed.filter.ignoreBody = b->self;
+            passed.all = true;
+            passed.skipStartOverlaps = false;
+            world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), end - moved),
+                                  btTransform(btQuaternion::getIdentity(), end), passed);
+            for (const SweepCallback::Hit& h : passed.hits) {
+                SyntheticContact sc;
+                sc.point = ToGlm(h.point);
+                sc.normalTowardA = ToGlm(h.normal);
+                Touch(c, h.collider, nullptr, &sc);
+            }
+        }
+        // Fast for its triggers is not yet fast for its solid shape.
+        if (b->shapeParts.empty() ||
+            (b->stepVelocity * lastStep).length2() <= b->ccdThreshold * b->ccdThreshold) {
+            continue;
+        }
+        Collider* self = b->shapeParts[0];
         btSphereShape sphere(std::max(b->ccdRadius, 1e-3f));
         QueryFilter filter;
         filter.mask = MaskFor(b->layer);

@@ -201,6 +201,8 @@ struct BodyState {
     // Fast bodies sweep their step for the hits continuous collision skips.
     float ccdThreshold = 0.0f;
     float ccdRadius = 0.0f;
+    // The same for its trigger colliders, which continuous collision does not move with.
+    float triggerSweep = 0.0f;
     bool fast = false;
     btVector3 stepStart{0, 0, 0};
     btVector3 stepVelocity{0, 0, 0};
@@ -300,6 +302,10 @@ struct WorldImpl final : public btOverlapFilterCallback {
     void ComputeMass(BodyState& b);
     void MoveCenterOfMass(BodyState& b, const Vector3& com);
     void PlaceTriggers(BodyState& b);
+    void UpdateTriggerSweep(BodyState& b);
+    // Wakes the bodies whose boxes meet the object's: Bullet leaves a sleeping body resting
+    // on whatever was under it even after that is gone or has moved.
+    void WakeAround(const btCollisionObject* object);
     btTransform BodyTransform(const BodyState& b, const Vector3& position,
                               const Quaternion& rotation) const;
     // The entity pose a body's simulated transform stands for.
@@ -328,7 +334,10 @@ struct WorldImpl final : public btOverlapFilterCallback {
     void SweepFastBodies();
     void BuildRecords(ContactEvent& e);
     void BuildRecord(const ContactEvent& e, bool sideA, Collision& out);
-    void Deliver(ContactEvent& e);
+    // `leaving`, when set, hears through `leavingListeners`: a collider that has left its
+    // body since its exits were taken still reports to that body's entity.
+    void Deliver(ContactEvent& e, const Collider* leaving = nullptr,
+                 const std::vector<ListenerRef>* leavingListeners = nullptr);
     void DeliverAll();
     void RemovePair(std::uint32_t slot);
     // Ends every pair of a collider and returns their exits, for sending once the caller

@@ -61,6 +61,23 @@ glm::mat3 PointInertia(float m, const Vector3& d) {
     return m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
 }
 
+// Wakes the dynamic bodies it is shown, all but one.
+struct WakeBodies final : btBroadphaseAabbCallback {
+    const btCollisionObject* skip = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = static_cast<const PhysObject*>(o->getUserPointer());
+        if (o == skip || !info || info->kind != ObjectKind::Body)
+            return true;
+        if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) {
+            // Also restarts the countdown to sleep: a body that has lain still for long
+            // would otherwise fall asleep again after its first step of falling.
+            rb->activate(true);
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 // --- World ---
@@ -154,8 +171,10 @@ void WorldImpl::Unregister(Collider& c) {
     ColliderState& s = State(c);
     if (!s.registered)
         return;
-    // Exits are collected first and sent last, once the collider is out of the world.
+    // Exits are collected first and sent last, once the collider is out of the world, to
+    // those who heard its contacts (its body's entity among them).
     std::vector<ContactEvent> exits = TakeExits(s);
+    std::vector<ListenerRef> heard = exits.empty() ? std::vector<ListenerRef>{} : ListenersOf(s);
     Unplace(c, false);
     s.pending = false;
     if (s.worldIndex >= 0) {
@@ -168,7 +187,7 @@ void WorldImpl::Unregister(Collider& c) {
     s.registered = false;
     s.listenersKnown = false;
     for (ContactEvent& e : exits)
-        Deliver(e);
+        Deliver(e, &c, &heard);
 }
 
 void WorldImpl::Register(Rigidbody& r) {
@@ -189,6 +208,8 @@ void WorldImpl::Unregister(Rigidbody& r) {
         return;
     b.pending = false;
     if (b.created) {
+        if (b.inWorld)
+            WakeAround(b.rb.get());
         // Its colliders wait for the next body up, or become static.
         std::vector<Collider*> moved = b.parts;
         moved.insert(moved.end(), b.triggers.begin(), b.triggers.end());
@@ -208,6 +229,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
         b.parts.clear();
         b.shapeParts.clear();
         b.triggers.clear();
+        b.triggerSweep = 0.0f;
         b.wheels.clear();
         if (b.inWorld)
             world.removeRigidBody(b.rb.get());
@@ -405,6 +427,7 @@ void WorldImpl::Place(Collider& c) {
         o->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         o->forceActivationState(DISABLE_DEACTIVATION);
         b->triggers.push_back(&c);
+        UpdateTriggerSweep(*b);
         ComputeLocalPose(s, *b);
         if (b->rb) {
             Vector3 p;
@@ -423,6 +446,8 @@ void WorldImpl::Place(Collider& c) {
     }
     s.host = o;
     AddObject(o, s.layer);
+    if (!b && !s.trigger)
+        WakeAround(o);  // a sleeper it lands in would not notice it
 }
 
 void WorldImpl::Unplace(Collider& c, bool /*keepPairs*/) {
@@ -435,11 +460,17 @@ void WorldImpl::Unplace(Collider& c, bool /*keepPairs*/) {
         if (b)
             EraseValue(b->wheels, static_cast<WheelCollider*>(&c));
     } else if (s.object) {
+        if (!s.trigger)
+            WakeAround(s.object.get());
         RemoveObject(s.object.get());
         s.object.reset();
-        if (b)
+        if (b) {
             EraseValue(b->triggers, &c);
+            UpdateTriggerSweep(*b);
+        }
     } else if (b) {
+        if (b->inWorld)
+            WakeAround(b->rb.get());
         EraseValue(b->parts, &c);
         auto it = std::find(b->shapeParts.begin(), b->shapeParts.end(), &c);
         if (it != b->shapeParts.end() && b->rb) {
@@ -542,6 +573,8 @@ void WorldImpl::ComputeMass(BodyState& b) {
 
 void WorldImpl::RebuildBody(BodyState& b) {
     interestDirty = true;
+    if (b.inWorld)
+        WakeAround(b.rb.get());
     std::vector<ShapeBuild> retired;
     Rigidbody& r = *b.self;
     Transform& t = r.GetTransform();
@@ -787,6 +820,32 @@ void WorldImpl::PlaceTriggers(BodyState& b) {
     }
 }
 
+void WorldImpl::UpdateTriggerSweep(BodyState& b) {
+    b.triggerSweep = 0.0f;
+    for (Collider* c : b.triggers) {
+        const ColliderState& s = State(*c);
+        if (!s.object)
+            continue;
+        btVector3 mn, mx;
+        s.object->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 half = (mx - mn) * 0.5f;
+        float thinnest = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
+        if (b.triggerSweep <= 0.0f || thinnest < b.triggerSweep)
+            b.triggerSweep = thinnest;
+    }
+}
+
+void WorldImpl::WakeAround(const btCollisionObject* object) {
+    const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
+    if (!proxy)
+        return;
+    // Resting contacts sit within a few millimetres; the box is widened a little past them.
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    WakeBodies wake;
+    wake.skip = object;
+    broadphase.aabbTest(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad, wake);
+}
+
 // --- The step ---
 
 void WorldImpl::Step(float step) {
@@ -835,6 +894,8 @@ void WorldImpl::SyncBody(BodyState& b, float step, bool fullStep) {
         // Game code moved the entity: the body goes there (a kinematic one without
         // picking up speed from the jump).
         b.version = t.ChangeVersion();
+        if (b.inWorld)
+            WakeAround(rb);  // what rested on it at the old place
         btTransform x = BodyTransform(b, t.Position(), t.Rotation());
         rb->setWorldTransform(x);
         rb->setInterpolationWorldTransform(x);
@@ -861,15 +922,20 @@ void WorldImpl::SyncBody(BodyState& b, float step, bool fullStep) {
                 // Bullet derives the kinematic velocity from the old and new poses.
                 b.kinematicMoved = true;
             } else {
+                if (b.inWorld)
+                    WakeAround(rb);
                 rb->setInterpolationWorldTransform(x);
                 rb->activate(true);
             }
             b.movePosition = b.moveRotation = false;
         }
         b.fast = false;
-        if (!b.kinematic && b.ccdThreshold > 0.0f && rb->isActive()) {
+        float thinnest = b.ccdThreshold;
+        if (b.triggerSweep > 0.0f && (thinnest <= 0.0f || b.triggerSweep < thinnest))
+            thinnest = b.triggerSweep;
+        if (!b.kinematic && thinnest > 0.0f && rb->isActive()) {
             btVector3 v = rb->getLinearVelocity();
-            if (v.length2() * step * step > b.ccdThreshold * b.ccdThreshold) {
+            if (v.length2() * step * step > thinnest * thinnest) {
                 b.fast = true;
                 b.stepStart = rb->getCenterOfMassPosition();
                 b.stepVelocity = v;
@@ -906,10 +972,12 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     if (triggerChanged) {
         // A solid becoming a trigger (or back) ends its contacts of the old kind.
         std::vector<ContactEvent> exits = TakeExits(s);
+        std::vector<ListenerRef> heard =
+            exits.empty() ? std::vector<ListenerRef>{} : ListenersOf(s);
         Unplace(c, true);
         MarkPending(c);
         for (ContactEvent& e : exits)
-            Deliver(e);
+            Deliver(e, &c, &heard);
         return;
     }
     if (paramsChanged)
@@ -935,8 +1003,13 @@ void WorldImpl::SyncCollider(ColliderState& s) {
             Vector3 p;
             Quaternion q;
             ShapePose(c, p, q);
+            // Bodies asleep on it or where it arrives would not notice otherwise.
+            if (!s.trigger)
+                WakeAround(s.object.get());
             s.object->setWorldTransform(MakeTransform(p, q));
             world.updateSingleAabb(s.object.get());
+            if (!s.trigger)
+                WakeAround(s.object.get());
         }
         return;
     }

@@ -1,10 +1,13 @@
 #include "engine/physics/rigidbody.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_internal.hpp"
@@ -18,6 +21,20 @@ namespace {
 
 bool IsZero(const Vector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// A NaN or infinity handed to Bullet spreads through every contact to the bodies around;
+// such input is refused with an error instead.
+bool Refused(const Rigidbody& self, const char* operation, const Vector3& v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+        return false;
+    Log::Error(fmt::format("Rigidbody.{}: input is not finite ({}, {}, {}); ignored", operation,
+                           v.x, v.y, v.z),
+               &self);
+    return true;
+}
+bool Refused(const Rigidbody& self, const char* operation, float value) {
+    return Refused(self, operation, Vector3(value, 0.0f, 0.0f));
 }
 
 // The body's inertia as a world-space matrix (frozen axes have none).
@@ -76,6 +93,8 @@ BodyState* Rigidbody::Live() const {
 // --- Settings ---
 
 void Rigidbody::SetMass(float value) {
+    if (Refused(*this, "SetMass", value))
+        return;
     mass = std::max(value, 1e-7f);
     if (BodyState* b = Live()) {
         World().ApplyMassProperties(*b);
@@ -85,6 +104,8 @@ void Rigidbody::SetMass(float value) {
 }
 
 void Rigidbody::SetDrag(float value) {
+    if (Refused(*this, "SetDrag", value))
+        return;
     drag = std::max(value, 0.0f);
     if (BodyState* b = Live()) {
         WorldImpl& w = World();
@@ -95,6 +116,8 @@ void Rigidbody::SetDrag(float value) {
 }
 
 void Rigidbody::SetAngularDrag(float value) {
+    if (Refused(*this, "SetAngularDrag", value))
+        return;
     angularDrag = std::max(value, 0.0f);
     if (BodyState* b = Live()) {
         WorldImpl& w = World();
@@ -143,6 +166,8 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
+    if (Refused(*this, "SetVelocity", velocity))
+        return;
     BodyState* b = Live();
     if (!b || b->kinematic)
         return;
@@ -156,6 +181,8 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
+    if (Refused(*this, "SetAngularVelocity", angularVelocity))
+        return;
     BodyState* b = Live();
     if (!b || b->kinematic)
         return;
@@ -178,6 +205,8 @@ Vector3 Rigidbody::CenterOfMass() const {
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& localPoint) {
+    if (Refused(*this, "SetCenterOfMass", localPoint))
+        return;
     state_->customCom = true;
     if (BodyState* b = Live())
         World().MoveCenterOfMass(*b, localPoint);
@@ -226,6 +255,8 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
+    if (Refused(*this, "MovePosition", position))
+        return;
     if (BodyState* b = Live()) {
         b->movePosition = true;
         b->targetPosition = position;
@@ -233,6 +264,9 @@ void Rigidbody::MovePosition(const Vector3& position) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    if (Refused(*this, "MoveRotation", Vector3(rotation.x, rotation.y, rotation.z)) ||
+        Refused(*this, "MoveRotation", rotation.w))
+        return;
     if (BodyState* b = Live()) {
         b->moveRotation = true;
         b->targetRotation = rotation;
@@ -242,6 +276,8 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 // --- Forces ---
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (Refused(*this, "AddForce", force))
+        return;
     BodyState* b = Live();
     if (!b || b->kinematic || IsZero(force))
         return;
@@ -269,6 +305,8 @@ void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (Refused(*this, "AddTorque", torque))
+        return;
     BodyState* b = Live();
     if (!b || b->kinematic || IsZero(torque))
         return;
@@ -296,6 +334,9 @@ void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    if (Refused(*this, "AddForceAtPosition", force) ||
+        Refused(*this, "AddForceAtPosition", position))
+        return;
     BodyState* b = Live();
     if (!b || b->kinematic || IsZero(force))
         return;
@@ -321,6 +362,10 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 
 void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
                                   float explosionRadius, float upwardsModifier, ForceMode mode) {
+    if (Refused(*this, "AddExplosionForce",
+                Vector3(explosionForce, explosionRadius, upwardsModifier)) ||
+        Refused(*this, "AddExplosionForce", explosionPosition))
+        return;
     BodyState* b = Live();
     if (!b || b->kinematic)
         return;

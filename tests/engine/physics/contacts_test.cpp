@@ -127,6 +127,10 @@ TEST_F(ContactsTest, LeavingMidContactSendsOneExit) {
          [](Entity* e) { e->GetComponent<BoxCollider>()->SetEnabled(false); },
          {"exit:Box"}},
         {"entity deactivated", [](Entity* e) { e->SetActive(false); }, {"exit:Box"}},
+        // Its collider stays behind as a static one, and two static colliders never touch.
+        {"deferred destroy of the rigid body",
+         [](Entity* e) { Destroy(e->GetComponent<Rigidbody>()); },
+         {"stay:Box", "exit:Box"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +146,57 @@ TEST_F(ContactsTest, LeavingMidContactSendsOneExit) {
         DestroyImmediate(ground);
         if (boxRef)
             DestroyImmediate(boxRef.Get());
+        Steps(1);
+    }
+}
+
+// The same for triggers, whichever side goes: the one left hears one exit, and nothing after.
+TEST_F(ContactsTest, LeavingATriggerMidContactSendsOneExit) {
+    struct Case {
+        const char* name;
+        bool zoneLeaves;  // else the ball leaves
+        std::function<void(Entity*)> leave;
+        Lines expected;  // what the one left hears in the frame after
+    };
+    const std::vector<Case> cases = {
+        {"ball destroyed at the frame's end",
+         false,
+         [](Entity* e) { Destroy(e); },
+         {"trigger-stay:Ball", "trigger-exit:Ball"}},
+        {"ball deactivated", false, [](Entity* e) { e->SetActive(false); }, {"trigger-exit:Ball"}},
+        {"ball's rigid body destroyed",
+         false,
+         [](Entity* e) { Destroy(e->GetComponent<Rigidbody>()); },
+         {"trigger-stay:Ball", "trigger-exit:Ball"}},
+        {"zone destroyed at once",
+         true,
+         [](Entity* e) { DestroyImmediate(e); },
+         {"trigger-exit:Zone"}},
+        {"zone's collider disabled",
+         true,
+         [](Entity* e) { e->GetComponent<BoxCollider>()->SetEnabled(false); },
+         {"trigger-exit:Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        auto* zoneLog = zone->AddComponent<ContactLog>();
+        Entity* ball = BodySphere("Ball", {0, 0, 0}, 0.25f);
+        ball->GetComponent<Rigidbody>()->useGravity = false;
+        auto* ballLog = ball->AddComponent<ContactLog>();
+        Ref<Entity> zoneRef(zone);
+        Ref<Entity> ballRef(ball);
+        Steps(3);
+        ASSERT_EQ(Runs(zoneLog->Take()), (Lines{"trigger-enter:Ball", "trigger-stay:Ball x2"}));
+        ASSERT_EQ(Runs(ballLog->Take()), (Lines{"trigger-enter:Zone", "trigger-stay:Zone x2"}));
+        c.leave(c.zoneLeaves ? zone : ball);
+        Steps(3);
+        EXPECT_EQ((c.zoneLeaves ? ballLog : zoneLog)->Take(), c.expected);
+        for (Ref<Entity>* ref : {&zoneRef, &ballRef}) {
+            if (*ref)
+                DestroyImmediate(ref->Get());
+        }
         Steps(1);
     }
 }
@@ -214,6 +269,43 @@ TEST_F(ContactsTest, ChildCollidersReportToTheirEntityAndToTheBody) {
     ASSERT_FALSE(carLog->records.empty());
     EXPECT_EQ(carLog->records[0].GetContact(0).thisCollider.TryGet(),
               bumper->GetComponent<BoxCollider>());
+}
+
+// A part that leaves its body mid-contact still ends the contact for the body's entity.
+TEST_F(ContactsTest, AChildColliderLeavingMidContactSendsTheBodyItsExit) {
+    struct Case {
+        const char* name;
+        std::function<void(Entity*)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"collider disabled", [](Entity* e) { e->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"destroyed", [](Entity* e) { DestroyImmediate(e); }},
+        {"deactivated", [](Entity* e) { e->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground();
+        Entity* car = Make("Car");
+        car->GetTransform().SetPosition({0, 1, 0});
+        auto* carLog = car->AddComponent<ContactLog>();
+        Entity* bumper = nullptr;
+        for (float y : {-0.75f, 0.75f}) {
+            Entity* part = Make(y < 0 ? "Bumper" : "Roof", &car->GetTransform());
+            part->GetTransform().SetLocalPosition({0, y, 0});
+            part->AddComponent<BoxCollider>()->size = {1, 0.5f, 1};
+            if (y < 0)
+                bumper = part;
+        }
+        car->AddComponent<Rigidbody>();
+        Steps(3);
+        ASSERT_EQ(Runs(carLog->Take()), (Lines{"enter:Ground", "stay:Ground x2"}));
+        c.leave(bumper);
+        Steps(2);
+        EXPECT_EQ(carLog->Take(), (Lines{"exit:Ground"}));
+        for (Entity* e : scene().RootEntities())
+            DestroyImmediate(e);
+        Steps(1);
+    }
 }
 
 TEST_F(ContactsTest, OnlyActiveEnabledListenersHear) {

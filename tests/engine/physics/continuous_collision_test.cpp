@@ -42,5 +42,40 @@ TEST_F(ContinuousCollisionTest, AFastBulletReportsTheThinTriggersItPasses) {
     EXPECT_EQ(gateLog->Count("trigger-exit:Bullet"), 1);
 }
 
+// A bullet whose own collider is a trigger passes through everything, but still reports
+// each target it crossed in one step: a solid one, one on a kinematic body, a trigger.
+TEST_F(ContinuousCollisionTest, ATriggerBulletReportsTheTargetsItPasses) {
+    struct Case {
+        const char* name;
+        bool kinematicBody;
+        bool trigger;
+    };
+    for (const Case& c : {Case{"static", false, false}, Case{"on a kinematic body", true, false},
+                          Case{"trigger", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Entity* target = StaticBox("Target", {0, 0, 10}, {1, 2, 0.3f});
+        target->GetComponent<BoxCollider>()->isTrigger = c.trigger;
+        if (c.kinematicBody)
+            target->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* targetLog = target->AddComponent<ContactLog>();
+        Entity* bullet = BodySphere("Bullet", {0, 0, 0}, 0.05f, 0.01f);
+        bullet->GetComponent<SphereCollider>()->isTrigger = true;
+        auto* bulletLog = bullet->AddComponent<ContactLog>();
+        auto* rb = bullet->GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        Steps(1);
+        rb->AddForce({0, 0, 3}, ForceMode::Impulse);  // 300 m/s
+        Steps(5);
+        EXPECT_GT(bullet->GetTransform().Position().z, 20.0f);
+        EXPECT_EQ(targetLog->lines,
+                  (std::vector<std::string>{"trigger-enter:Bullet", "trigger-exit:Bullet"}));
+        EXPECT_EQ(bulletLog->lines,
+                  (std::vector<std::string>{"trigger-enter:Target", "trigger-exit:Target"}));
+        DestroyImmediate(target);
+        DestroyImmediate(bullet);
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace ck::test

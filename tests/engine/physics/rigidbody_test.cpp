@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/core/type_registry.hpp"
 #include "engine/math/rotation.hpp"
@@ -240,6 +242,118 @@ TEST_F(RigidbodyTest, SleepingBodiesWakeForSettersAndForces) {
     Physics::SetSleepThreshold(0.0f);
     Steps(400);
     EXPECT_FALSE(rb->IsSleeping());
+}
+
+// A box asleep on a static plank and one asleep on another body: once the support goes, or
+// moves away, or shrinks, the sleeper falls at once instead of hanging in the air.
+TEST_F(RigidbodyTest, ASleeperFallsWhenItsSupportGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(Entity*)> remove;  // done to both supports
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", [](Entity* e) { DestroyImmediate(e); }},
+        {"collider disabled", [](Entity* e) { e->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"deactivated", [](Entity* e) { e->SetActive(false); }},
+        {"moved away",
+         [](Entity* e) {
+             e->GetTransform().SetPosition(e->GetTransform().Position() + Vector3(20, 0, 0));
+         }},
+        {"shrunk", [](Entity* e) { e->GetComponent<BoxCollider>()->SetSize(Vector3(0.05f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground();
+        Entity* plank = StaticBox("Plank", {0, 2.0f, 0}, {2, 0.2f, 2});
+        Entity* onPlank = BodyBox("OnPlank", {0.7f, 2.6f, 0});
+        Entity* base = BodyBox("Base", {5, 0.5f, 0});
+        Entity* onBase = BodyBox("OnBase", {5.3f, 1.5f, 0});
+        Steps(200);
+        ASSERT_TRUE(onPlank->GetComponent<Rigidbody>()->IsSleeping());
+        ASSERT_TRUE(onBase->GetComponent<Rigidbody>()->IsSleeping());
+        c.remove(plank);
+        c.remove(base);
+        Steps(25);  // half a second: a free fall of 1.27 m
+        EXPECT_LT(onPlank->GetTransform().Position().y, 1.6f);
+        EXPECT_LT(onBase->GetTransform().Position().y, 0.7f);  // down on the ground
+        for (Entity* e : scene().RootEntities())
+            DestroyImmediate(e);
+        Steps(1);
+    }
+}
+
+// A NaN would spread from the body through its contacts to its neighbours: it is refused.
+TEST_F(RigidbodyTest, NonFiniteInputIsRefusedWithAnError) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* operation;
+        std::function<void(Rigidbody&)> call;
+    };
+    const std::vector<Case> cases = {
+        {"AddForce",
+         [&](Rigidbody& r) {
+             r.AddForce({nan, 0, 0}, ForceMode::Impulse);
+         }},
+        {"AddForce",
+         [&](Rigidbody& r) {
+             r.AddRelativeForce({0, inf, 0});
+         }},
+        {"AddTorque",
+         [&](Rigidbody& r) {
+             r.AddTorque({0, 0, nan});
+         }},
+        {"AddForceAtPosition",
+         [&](Rigidbody& r) {
+             r.AddForceAtPosition({1, 0, 0}, {nan, 0, 0});
+         }},
+        {"AddExplosionForce",
+         [&](Rigidbody& r) {
+             r.AddExplosionForce(nan, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+         }},
+        {"SetVelocity",
+         [&](Rigidbody& r) {
+             r.SetVelocity({nan, nan, nan});
+         }},
+        {"SetAngularVelocity",
+         [&](Rigidbody& r) {
+             r.SetAngularVelocity({inf, 0, 0});
+         }},
+        {"SetCenterOfMass",
+         [&](Rigidbody& r) {
+             r.SetCenterOfMass({0, nan, 0});
+         }},
+        {"MovePosition",
+         [&](Rigidbody& r) {
+             r.MovePosition({0, nan, 0});
+         }},
+        {"MoveRotation", [&](Rigidbody& r) { r.MoveRotation(Quaternion(nan, 0, 0, 0)); }},
+        {"SetMass", [&](Rigidbody& r) { r.SetMass(nan); }},
+        {"SetDrag", [&](Rigidbody& r) { r.SetDrag(inf); }},
+    };
+    Ground();
+    Entity* lower = BodyBox("Lower", {0, 0.5f, 0});
+    Entity* upper = BodyBox("Upper", {0, 1.5f, 0});
+    auto* rb = lower->GetComponent<Rigidbody>();
+    Steps(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        log.Clear();
+        c.call(*rb);
+        std::vector<std::string> errors = log.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        std::string expected = "Rigidbody." + std::string(c.operation) + ": input is not finite";
+        EXPECT_EQ(errors[0].rfind(expected, 0), 0u) << errors[0];
+        Steps(2);
+        for (Entity* e : {lower, upper}) {
+            Vector3 p = e->GetTransform().Position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+        EXPECT_NEAR(lower->GetTransform().Position().y, 0.5f, 0.01f);
+        EXPECT_LT(glm::length(rb->Velocity()), 0.1f);
+    }
+    EXPECT_FLOAT_EQ(rb->mass, 1.0f);
+    EXPECT_FLOAT_EQ(rb->drag, 0.0f);
 }
 
 TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBody) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/rotation.hpp"
@@ -126,6 +127,93 @@ TEST_F(WheelTest, MotorTorqueDrivesBrakesStopAndSteeringTurns) {
     EXPECT_NEAR(Speed(), 0.0f, 0.05f);
     EXPECT_NEAR(rear->Rpm(), 0.0f, 1.0f);
     EXPECT_GT(bike->GetTransform().Up().y, 0.98f);
+}
+
+// What a rider's rig does every physics step: the throttle moves the centre of mass back and
+// the steering moves it sideways, drag follows speed, the rear tyre's grip follows the
+// throttle, the rear wheel drives, both brake, and the steering narrows with speed.
+class RiderRig : public Component {
+  public:
+    Rigidbody* body = nullptr;
+    WheelCollider* front = nullptr;
+    WheelCollider* rear = nullptr;
+    Vector3 seat{0.0f};
+    float throttle = 0.0f;
+    float steer = 0.0f;  // -1 .. 1
+    bool braking = false;
+    int airborneSteps = 0;
+
+    void FixedUpdate() override {
+        body->SetCenterOfMass(seat + Vector3(0.01f * steer, 0.0f, -0.1f * throttle));
+        float speed = glm::length(body->Velocity());
+        body->SetDrag(0.2f + 0.01f * speed - 0.2f * throttle);
+        body->SetAngularDrag(5.0f + 0.1f * speed - 5.0f * std::fabs(steer));
+        float grip = throttle * 5.0f + 1.0f - std::fabs(steer) * 5.0f;
+        rear->forwardFriction.stiffness = grip < 0.0f ? 1.0f : grip;
+        rear->sidewaysFriction.stiffness = 2.0f;
+        rear->motorTorque = braking ? 0.0f : throttle * 600.0f;
+        front->brakeTorque = rear->brakeTorque = braking ? throttle * 800.0f : 0.0f;
+        float t = std::clamp(speed * 3.6f / 100.0f, 0.0f, 1.0f);
+        front->steerAngle = (20.0f - 19.0f * t * t * (3.0f - 2.0f * t)) * steer;
+        if (!front->IsGrounded() || !rear->IsGrounded())
+            ++airborneSteps;
+    }
+};
+
+TEST_F(WheelTest, ARigShiftingTheMassEveryStepRidesBrakesAndTurns) {
+    auto* rig = bike->AddComponent<RiderRig>();
+    rig->body = body;
+    rig->front = front;
+    rig->rear = rear;
+    rig->seat = body->CenterOfMass();
+    Steps(50);
+    rig->airborneSteps = 0;
+    auto loads = [&](float& frontLoad, float& rearLoad) {
+        WheelHit f, r;
+        ASSERT_TRUE(front->GetGroundHit(f));
+        ASSERT_TRUE(rear->GetGroundHit(r));
+        frontLoad = f.force;
+        rearLoad = r.force;
+    };
+    float frontLoad = 0.0f, rearLoad = 0.0f;
+
+    // Drive: it gathers speed straight ahead, its weight on the rear wheel.
+    rig->throttle = 0.6f;
+    Steps(50);
+    EXPECT_GT(Speed(), 6.0f);
+    EXPECT_NEAR(Heading(), 0.0f, 1.0f);
+    EXPECT_NEAR(body->CenterOfMass().z, rig->seat.z - 0.06f, 1e-5f);
+    loads(frontLoad, rearLoad);
+    EXPECT_GT(rearLoad, frontLoad + 200.0f);
+
+    // Lean into a right turn a little more each step: it turns right, still upright.
+    rig->throttle = 0.5f;
+    Vector3 before = bike->GetTransform().Position();
+    for (int i = 0; i < 75; ++i) {
+        rig->steer = std::min(0.5f, 0.02f * static_cast<float>(i));
+        Steps(1);
+    }
+    EXPECT_NEAR(body->CenterOfMass().x, rig->seat.x + 0.005f, 1e-5f);
+    EXPECT_GT(Heading(), 15.0f);
+    EXPECT_GT(bike->GetTransform().Position().x, before.x + 1.5f);
+    EXPECT_GT(Speed(), 5.0f);
+    EXPECT_GT(bike->GetTransform().Up().y, 0.99f);
+
+    // Full brakes: the weight comes forward and it stops, wheels locked, still upright.
+    rig->steer = 0.0f;
+    rig->throttle = 1.0f;
+    rig->braking = true;
+    Steps(20);
+    EXPECT_GT(Speed(), 1.0f);
+    loads(frontLoad, rearLoad);
+    EXPECT_GT(frontLoad, rearLoad);
+    Steps(80);
+    EXPECT_NEAR(Speed(), 0.0f, 0.1f);
+    EXPECT_NEAR(rear->Rpm(), 0.0f, 1.0f);
+    EXPECT_NEAR(front->Rpm(), 0.0f, 1.0f);
+    EXPECT_GT(bike->GetTransform().Up().y, 0.99f);
+    // Both wheels kept the ground the whole ride.
+    EXPECT_EQ(rig->airborneSteps, 0);
 }
 
 TEST_F(WheelTest, CoastingWheelsSlowWithoutGrip) {
