@@ -96,23 +96,27 @@ void Scene::EndBatch() {
 }
 
 void Scene::Adopt(std::unique_ptr<Entity> entity) {
+    entity->sceneIndex_ = static_cast<std::int32_t>(entities_.size());
     entities_.push_back(std::move(entity));
 }
 
 std::unique_ptr<Entity> Scene::Release(Entity* entity) {
-    for (auto& e : entities_) {
-        if (e.get() == entity) {
-            needsCompact_ = true;
-            return std::move(e);
-        }
-    }
-    return nullptr;
+    // The entity knows its slot, so tearing down a big scene stays linear.
+    const std::int32_t slot = entity->sceneIndex_;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= entities_.size() ||
+        entities_[static_cast<std::size_t>(slot)].get() != entity)
+        return nullptr;
+    entity->sceneIndex_ = -1;
+    needsCompact_ = true;
+    return std::move(entities_[static_cast<std::size_t>(slot)]);
 }
 
 void Scene::Compact() {
     if (!needsCompact_)
         return;
     entities_.erase(std::remove(entities_.begin(), entities_.end(), nullptr), entities_.end());
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+        entities_[i]->sceneIndex_ = static_cast<std::int32_t>(i);
     needsCompact_ = false;
 }
 
