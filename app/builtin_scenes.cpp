@@ -37,7 +37,7 @@ class DemoStepCounter : public Component {
   private:
     Routine Report() {
         while (true) {
-            co_await WaitForSeconds(1.0f);
+            co_await WaitForSeconds{1.0f};
             Log::Info(
                 fmt::format("{} physics steps after {:.2f} s", steps_, Time::TimeSinceStart()),
                 this);

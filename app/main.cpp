@@ -2,6 +2,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -56,6 +58,33 @@ int RunHeadlessFallback(const std::string& scene, int frames) {
     return RunHeadless(options);
 }
 
+// CLI11's range checks print the whole double range; these say what is wanted.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int frames = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+            if (ec != std::errc() || end != text.data() + text.size() || frames < 0)
+                return "'" + text + "' is not a whole number of frames from 0 to 2147483647";
+            return {};
+        },
+        "FRAMES");
+}
+
+CLI::Validator FrameSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            // Read as the option's float, so that 1e40 (infinite as a float) is refused too.
+            char* end = nullptr;
+            const float seconds = std::strtof(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds) ||
+                seconds <= 0.0f)
+                return "'" + text + "' is not a positive number of seconds (e.g. 0.0166667)";
+            return {};
+        },
+        "SECONDS");
+}
+
 // Validates each file; problems go to stderr as "file:line: message".
 int Check(const std::vector<std::string>& files) {
     ck::Engine engine;
@@ -96,8 +125,8 @@ int main(int argc, char** argv) {
     CLI::App* runCmd = app.add_subcommand("run", "Run a scene headless on the manual clock");
     runCmd->add_option("scene", run.scene, "Scene name (from build.json) or .scene.json file")
         ->required();
-    runCmd->add_option("--frames", run.frames, "Frames to run")->check(CLI::NonNegativeNumber);
-    runCmd->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::PositiveNumber);
+    runCmd->add_option("--frames", run.frames, "Frames to run")->check(FrameCount());
+    runCmd->add_option("--dt", run.dt, "Seconds per frame")->check(FrameSeconds());
     runCmd->add_option("--seed", run.seed, "Seed for the random generator");
     runCmd->add_flag("--trace-events", run.traceEvents,
                      "Log every wired delivery: frame, source, event, target, operation");

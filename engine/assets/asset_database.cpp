@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/assets/document_loader.hpp"
 #include "engine/assets/json_document.hpp"
@@ -80,8 +81,10 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
                        std::vector<std::string>& scenes, Problems& problems) {
     const Json& root = doc.Root();
     const std::size_t before = problems.size();
+    ProblemLimit limit;
     auto report = [&](std::vector<std::string> path, std::string message) {
-        problems.push_back(Problem{doc.File(), doc.LineOf(path), std::move(message)});
+        const int line = limit.Reports() ? doc.LineOf(path) : 0;
+        limit.Add(problems, Problem{doc.File(), line, std::move(message)});
     };
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
         report({}, "a build list is {\"scenes\": [scene names in build order]}");
@@ -94,6 +97,7 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
     }
     const Json& list = root["scenes"];
     std::vector<std::string> names;
+    std::unordered_set<std::string> listed;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::vector<std::string> path{"scenes", std::to_string(i)};
         if (!list[i].is_string() || !AssetRoot::IsValidName(list[i].get<std::string>())) {
@@ -101,7 +105,7 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
             continue;
         }
         const std::string name = list[i].get<std::string>();
-        if (std::find(names.begin(), names.end(), name) != names.end()) {
+        if (!listed.insert(name).second) {
             report(path, fmt::format("scene \"{}\" is listed twice", name));
             continue;
         }
@@ -319,8 +323,10 @@ AssetDatabase::TemplateRecord* AssetDatabase::LoadTemplate(std::string_view name
 bool AssetDatabase::LoadAssetDocument(AssetRecord& record, const JsonDocument& doc,
                                       Problems& problems) {
     const Json& root = doc.Root();
+    ProblemLimit limit;
     auto report = [&](std::vector<std::string> path, std::string message) {
-        problems.push_back(Problem{doc.File(), doc.LineOf(path), std::move(message)});
+        const int line = limit.Reports() ? doc.LineOf(path) : 0;
+        limit.Add(problems, Problem{doc.File(), line, std::move(message)});
     };
     if (!root.is_object()) {
         report({}, "a data asset file is {\"type\": name, \"fields\": {...}}");

@@ -89,7 +89,8 @@ class AssetDatabase final : public EngineModule {
 
     // A scene in the file format; fields equal to their defaults are left out. Template
     // instances are written as the entities they became. References that cannot be
-    // written (to objects of other scenes) become none and are listed in `problems`.
+    // written (to objects of other scenes) become none, numbers that are not finite become
+    // 0, and both are listed in `problems`.
     Json WriteScene(const Scene& scene, Problems* problems = nullptr) const;
     // Writes it with a crash-safe whole-file write; IoError on failure.
     void SaveScene(const Scene& scene, const std::filesystem::path& file,

@@ -112,8 +112,10 @@ void DocumentLoader::RegisterId(const Json& owner, Object* object) {
         return;
     }
     if (auto found = idPaths_.find(id); found != idPaths_.end()) {
-        ctx_.Error(fmt::format("duplicate id \"{}\" (first used on line {})", id,
-                               doc_.LineOf(found->second)));
+        // The first use's line costs a walk of the document: only for reported problems.
+        ctx_.Error(ctx_.Reports() ? fmt::format("duplicate id \"{}\" (first used on line {})", id,
+                                                doc_.LineOf(found->second))
+                                  : std::string("duplicate id"));
         return;
     }
     // Lines are looked up only for messages; remembering the path is cheaper.
@@ -276,6 +278,14 @@ Entity* DocumentLoader::BuildInstance(const Json& e, Scene& scene, Transform* pa
     return clone;
 }
 
+bool DocumentLoader::ReadPose(const char* key, const Json& value, glm::vec3& out) {
+    // Named, since position, rotation and scale often share a line.
+    ctx_.SetSubject(key);
+    const bool ok = FieldTraits<glm::vec3>::Read(value, out, ctx_);
+    ctx_.ClearSubject();
+    return ok;
+}
+
 void DocumentLoader::ApplyEntityState(Entity& entity, const Json& e) {
     if (auto it = e.find("name"); it != e.end()) {
         PathScope scope(ctx_, "name");
@@ -312,7 +322,7 @@ void DocumentLoader::ApplyEntityState(Entity& entity, const Json& e) {
     if (auto it = e.find("position"); it != e.end()) {
         PathScope scope(ctx_, "position");
         glm::vec3 v{0.0f};
-        if (FieldTraits<glm::vec3>::Read(*it, v, ctx_))
+        if (ReadPose("position", *it, v))
             entity.GetTransform().SetLocalPosition(v);
     }
     if (auto it = e.find("rotation"); it != e.end()) {
@@ -320,14 +330,14 @@ void DocumentLoader::ApplyEntityState(Entity& entity, const Json& e) {
         glm::vec3 v{0.0f};
         if (!it->is_array() || it->size() != 3) {
             ctx_.Error("\"rotation\" is [x, y, z] in degrees");
-        } else if (FieldTraits<glm::vec3>::Read(*it, v, ctx_)) {
+        } else if (ReadPose("rotation", *it, v)) {
             entity.GetTransform().SetLocalRotation(Euler(v.x, v.y, v.z));
         }
     }
     if (auto it = e.find("scale"); it != e.end()) {
         PathScope scope(ctx_, "scale");
         glm::vec3 v{1.0f};
-        if (FieldTraits<glm::vec3>::Read(*it, v, ctx_))
+        if (ReadPose("scale", *it, v))
             entity.GetTransform().SetLocalScale(v);
     }
     if (auto it = e.find("active"); it != e.end()) {

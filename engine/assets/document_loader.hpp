@@ -6,6 +6,8 @@
 // component (and clones template instances), giving each id its object; the second reads
 // field values, listeners and overrides, resolving references. Both passes go on after a
 // problem to report all of them; a document with any problem is torn down again.
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -24,7 +26,7 @@ class DocumentLoader;
 // are resolved by the loader.
 class LoadContext final : public ReadContext {
   public:
-    static constexpr int kMaxProblems = 100;
+    static constexpr int kMaxProblems = kMaxProblemsPerFile;
 
     LoadContext(DocumentLoader& loader, const JsonDocument& doc, Problems& problems)
         : loader_(loader), doc_(doc), problems_(problems) {}
@@ -37,6 +39,8 @@ class LoadContext final : public ReadContext {
     void SetSubject(std::string subject) { subject_ = std::move(subject); }
     void ClearSubject() { subject_.clear(); }
     bool Failed() const { return !errors_.empty(); }
+    // Whether the next problem is reported in full (see ProblemLimit).
+    bool Reports() const { return static_cast<int>(errors_.size()) + 1 < kMaxProblems; }
     int LineHere() const { return doc_.LineOf(path_); }
 
   private:
@@ -82,6 +86,7 @@ class DocumentLoader {
     void BuildComponent(const Json& c, Entity& entity);
     void AddRequiredComponents(Entity& entity);
     void ApplyEntityState(Entity& entity, const Json& e);
+    bool ReadPose(const char* key, const Json& value, glm::vec3& out);
     void ApplyOverride(const PendingOverride& o);
     void ReadFields(Object& object, const TypeInfo& type, const Json& fields);
     void RegisterId(const Json& owner, Object* object);

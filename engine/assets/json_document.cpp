@@ -55,7 +55,7 @@ class JsonParser {
         return false;
     }
     void Report(std::size_t offset, std::string message) {
-        problems_.push_back(Problem{doc_.file_, doc_.LineAt(offset), std::move(message)});
+        limit_.Add(problems_, Problem{doc_.file_, doc_.LineAt(offset), std::move(message)});
     }
     std::string Found() const {
         if (p_ >= end_)
@@ -467,6 +467,7 @@ class JsonParser {
     const JsonLimits& limits_;
     Problems& problems_;
     std::vector<Members> pool_;
+    ProblemLimit limit_;
     bool failed_ = false;
 };
 

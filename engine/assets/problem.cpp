@@ -25,4 +25,14 @@ void SortProblems(Problems& problems) {
     });
 }
 
+void ProblemLimit::Add(Problems& problems, Problem problem) {
+    ++count_;
+    if (count_ < kMaxProblemsPerFile) {
+        problems.push_back(std::move(problem));
+    } else if (count_ == kMaxProblemsPerFile) {
+        problems.push_back(Problem{std::move(problem.file), 0,
+                                   "too many problems; the rest of this file is not reported"});
+    }
+}
+
 }  // namespace ck

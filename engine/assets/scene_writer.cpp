@@ -126,6 +126,22 @@ void TidyFloats(Json& j) {
     }
 }
 
+// JSON has no NaN or infinity (a writer turns them into null, which no field reads back):
+// such a number is saved as 0 and named in `problems`, so that the file still loads.
+bool ScrubNonFinite(Json& j) {
+    bool found = false;
+    if (j.is_number_float()) {
+        if (!std::isfinite(j.get<double>())) {
+            j = 0.0;
+            found = true;
+        }
+    } else if (j.is_array() || j.is_object()) {
+        for (auto& item : j)
+            found = ScrubNonFinite(item) || found;
+    }
+    return found;
+}
+
 // Euler angles read back from a quaternion carry float noise (89.99999 for 90); a ten
 // thousandth of a degree is far below what a scene can show, and rounding to it makes
 // save -> load -> save write the same numbers.
@@ -169,6 +185,10 @@ class SceneWriter {
         }
         if (t.LocalScale() != glm::vec3(1.0f))
             out["scale"] = Json::array({t.LocalScale().x, t.LocalScale().y, t.LocalScale().z});
+        for (const char* key : {"position", "rotation", "scale"}) {
+            if (auto it = out.find(key); it != out.end() && ScrubNonFinite(*it))
+                NotFinite(fmt::format("{}: {}", e.GetName(), key));
+        }
         Json components = Json::array();
         for (const auto& c : e.Components()) {
             if (c.get() == &t || c->IsDestroyPending())
@@ -183,7 +203,7 @@ class SceneWriter {
                 }
                 continue;
             }
-            components.push_back(WriteComponent(*c, *type));
+            components.push_back(WriteComponent(e, *c, *type));
         }
         if (!components.empty())
             out["components"] = std::move(components);
@@ -198,7 +218,15 @@ class SceneWriter {
     }
 
   private:
-    Json WriteComponent(const Component& c, const TypeInfo& type) {
+    void NotFinite(const std::string& where) {
+        if (problems_) {
+            problems_->push_back(Problem{
+                "", 0,
+                fmt::format("{} holds a number that is not finite and is saved as 0", where)});
+        }
+    }
+
+    Json WriteComponent(const Entity& e, const Component& c, const TypeInfo& type) {
         Json out = Json::object();
         out["type"] = type.Name();
         if (auto it = ctx_.ids.find(&c); it != ctx_.ids.end())
@@ -207,14 +235,16 @@ class SceneWriter {
             out["enabled"] = false;
         const Json& defaults = Defaults(type);
         Json fields = Json::object();
-        type.ForEachField(type.FromObject(const_cast<Component*>(&c)),
-                          [&](const FieldInfo& f, void* owner) {
-                              Json value = f.write(owner, ctx_);
-                              auto d = defaults.find(f.name);
-                              if (d != defaults.end() && *d == value)
-                                  return;
-                              fields[f.name] = std::move(value);
-                          });
+        type.ForEachField(
+            type.FromObject(const_cast<Component*>(&c)), [&](const FieldInfo& f, void* owner) {
+                Json value = f.write(owner, ctx_);
+                auto d = defaults.find(f.name);
+                if (d != defaults.end() && *d == value)
+                    return;
+                if (ScrubNonFinite(value))
+                    NotFinite(fmt::format("{}: {}.{}", e.GetName(), type.Name(), f.name));
+                fields[f.name] = std::move(value);
+            });
         if (!fields.empty())
             out["fields"] = std::move(fields);
         return out;

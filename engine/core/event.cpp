@@ -526,6 +526,8 @@ bool EventBase::ReadListener(const Json& j, ReadContext& ctx, WiredEntry& out) c
 
 bool EventBase::ReadField(const Json& value, ReadContext& ctx) {
     const Json* list = &value;
+    // Problems of the wrapper do not stop the listeners from being checked too.
+    bool wrapperOk = true;
     if (value.is_object()) {
         bool ok = true;
         for (auto it = value.begin(); it != value.end(); ++it) {
@@ -554,6 +556,7 @@ bool EventBase::ReadField(const Json& value, ReadContext& ctx) {
                 ok = false;
             }
         }
+        wrapperOk = ok;
         static const Json kEmpty = Json::array();
         auto it = value.find("listeners");
         list = it == value.end() ? &kEmpty : &*it;
@@ -562,15 +565,13 @@ bool EventBase::ReadField(const Json& value, ReadContext& ctx) {
             ctx.Error("expected a list of listeners");
             return false;
         }
-        if (!ok)
-            return false;
     } else if (!value.is_array()) {
         ctx.Error("expected a list of listeners");
         return false;
     }
     const bool wrapped = value.is_object();
     std::vector<WiredEntry> entries(list->size());
-    bool ok = true;
+    bool ok = wrapperOk;
     for (std::size_t i = 0; i < list->size(); ++i) {
         std::optional<PathScope> outer;
         if (wrapped)

@@ -63,6 +63,27 @@ TEST_F(MalformedFilesTest, EveryProblemIsReportedWithItsFileAndLine) {
          "scenes/s.scene.json",
          "scenes/s.scene.json: file is too large (" + std::to_string(bigText.size()) +
              " bytes; the limit is 8388608)"},
+        {"scene that is a list",
+         {{"scenes/s.scene.json", "[{\"name\": \"A\"}]"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:1: a scene file is {\"entities\": [...]}"},
+        {"entities that are not a list",
+         {{"scenes/s.scene.json", "{\"entities\":\n {\"name\": \"A\"}}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: \"entities\" is a list"},
+        {"data asset that is a list",
+         {{"data/d.asset.json", "\n[1, 2]"}},
+         "data/d.asset.json",
+         "data/d.asset.json:2: a data asset file is {\"type\": name, \"fields\": {...}}"},
+        {"infinity is not JSON",
+         {{"scenes/s.scene.json", ProbeScene("\"value\": -Infinity")}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:3: malformed JSON: a number needs digits"},
+        {"number beyond a float",
+         {{"scenes/s.scene.json",
+           "{\"entities\": [{\"position\": [0, 0, 0],\n \"scale\": [1, 1e39, 1]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: scale: number out of range for a float"},
         {"unknown type",
          {{"scenes/s.scene.json", "{\"entities\": [{\"components\": [\n {\"type\": \"Nope\"}]}]}"}},
          "scenes/s.scene.json",
@@ -254,6 +275,53 @@ TEST_F(MalformedFilesTest, AllProblemsOfAFileAreReportedInLineOrder) {
                            f + ":5: unknown type \"Nope\"",
                            f + ":6: Tests.Assets.Probe.other: dangling reference: this file has "
                                "no id \"nobody\""));
+}
+
+TEST_F(MalformedFilesTest, AFileReportsAHundredProblemsAtMost) {
+    // Many problems deep into a big file: the first are reported with their lines, then a
+    // notice, and looking up lines for the rest does not make checking crawl.
+    auto repeat = [](const std::string& item, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += (i > 0 ? ",\n" : "") + item;
+        return out;
+    };
+    const int n = 3000;
+    const std::string empties = repeat("{}", n);
+    std::string keys;
+    for (int i = 0; i < n; ++i)
+        keys += (i > 0 ? ",\n\"k" : "\"k") + std::to_string(i) + "\": 1";
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string first;  // the first problem, with its line
+    };
+    const std::vector<Case> cases = {
+        {"scenes/s.scene.json",
+         "{\"entities\": [" + empties + ",\n{\"id\": \"x\"},\n" + repeat("{\"id\": \"x\"}", n) +
+             "]}",
+         ":" + std::to_string(n + 2) + ": duplicate id \"x\" (first used on line " +
+             std::to_string(n + 1) + ")"},
+        {"scenes/d.scene.json", "{\"entities\": [{\n" + repeat("\"name\": \"A\"", n) + "}]}",
+         ":3: duplicate key \"name\""},
+        {"build.json", "{\"scenes\": [\n" + repeat("5", n) + "]}",
+         ":2: a build list entry is a scene name"},
+        {"data/a.asset.json", "{\"type\": \"Tests.Assets.TestData\",\n" + keys + "}",
+         ":2: unknown data asset key \"k0\" (expected type, fields)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = Write(c.file, c.text);
+        Problems problems = db().CheckFile(path);
+        std::vector<std::string> lines;
+        for (const Problem& p : problems)
+            lines.push_back(p.ToString());
+        EXPECT_EQ(problems.size(), 100u);
+        EXPECT_THAT(lines, ::testing::Contains(path.string() + c.first));
+        EXPECT_THAT(lines, ::testing::Contains(path.string() +
+                                               ": too many problems; the rest of this file is "
+                                               "not reported"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/layers.hpp"
 #include "engine/math/rotation.hpp"
 #include "engine/storage/file_io.hpp"
@@ -114,6 +116,41 @@ TEST_F(RoundTripTest, FieldsEqualToTheirDefaultsAreLeftOut) {
     const Json saved = db().WriteScene(engine.ActiveScene());
     EXPECT_EQ(saved, Json::parse(R"({"entities": [{"name": "E", "components": [
         {"type": "Tests.Assets.AllKinds", "fields": {"ratio": 2.5}}]}]})"));
+}
+
+TEST_F(RoundTripTest, NumbersThatAreNotFiniteAreSavedAsZeroAndNamed) {
+    Scene("s", R"({"entities": [{"name": "E", "components": [{"type": "AllKinds"}]}]})");
+    ASSERT_TRUE(LoadScene("s"));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Entity* e = Find("E");
+    auto* all = e->GetComponent<AllKinds>();
+    all->ratio = nan;
+    all->v3 = glm::vec3(1.0f, -inf, 2.0f);
+    all->stats.speed = inf;
+    e->GetTransform().SetLocalPosition(glm::vec3(3.0f, nan, 4.0f));
+
+    Problems problems;
+    const Json saved = db().WriteScene(engine.ActiveScene(), &problems);
+    std::vector<std::string> lines;
+    for (const Problem& p : problems)
+        lines.push_back(p.ToString());
+    const std::string head = (root_ / "scenes/s.scene.json").string() + ": E: ";
+    const std::string tail = " holds a number that is not finite and is saved as 0";
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
+                           head + "position" + tail, head + "Tests.Assets.AllKinds.ratio" + tail,
+                           head + "Tests.Assets.AllKinds.v3" + tail,
+                           head + "Tests.Assets.AllKinds.stats" + tail));
+
+    // The file loads again, with 0 where the numbers were.
+    Scene("copy", saved.dump(2));
+    ASSERT_TRUE(LoadScene("copy")) << saved.dump(2) << ::testing::PrintToString(log.Messages());
+    e = Find("E");
+    all = e->GetComponent<AllKinds>();
+    EXPECT_EQ(all->ratio, 0.0f);
+    EXPECT_EQ(all->v3, glm::vec3(1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(all->stats.speed, 0.0f);
+    EXPECT_EQ(e->GetTransform().LocalPosition(), glm::vec3(3.0f, 0.0f, 4.0f));
 }
 
 TEST_F(RoundTripTest, SavingWritesTheFileAndNamesReferencesItCannotKeep) {

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/type_registry.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -34,6 +36,11 @@ class Receiver : public Component {
     void Throw() { throw InvalidOperationError("listener failed"); }
     void Noted() { Calls().push_back(label + ".Noted"); }
     void NotedInt(int v) { Calls().push_back(label + ".NotedInt(" + std::to_string(v) + ")"); }
+    std::function<void()> hook;
+    void Hook() {
+        Calls().push_back(label + ".Hook");
+        hook();
+    }
 };
 CK_REGISTER_RECORD(IntEvent, "Tests.Events.IntEvent") {}
 CK_REGISTER_TYPE(Receiver, "Tests.Events.Receiver") {
@@ -45,7 +52,8 @@ CK_REGISTER_TYPE(Receiver, "Tests.Events.Receiver") {
         .Operation("TakeInt", &Receiver::TakeInt)
         .Operation("TakeString", &Receiver::TakeString)
         .Operation("TakeFloat", &Receiver::TakeFloat)
-        .Operation("Throw", &Receiver::Throw);
+        .Operation("Throw", &Receiver::Throw)
+        .Operation("Hook", &Receiver::Hook);
 }
 
 // Resolves references written as {"id": "name"} against a table: enough to read events
@@ -112,6 +120,29 @@ TEST_F(EventTest, ListenersAddedOrRemovedDuringAnInvokeTakeEffectNextInvoke) {
     Calls().clear();
     e.Invoke();
     EXPECT_THAT(Calls(), ::testing::ElementsAre("first", "added"));
+}
+
+TEST_F(EventTest, RewiringFromAWiredListenerTakesEffectNextInvoke) {
+    Receiver* a = MakeReceiver("a");
+    Receiver* b = MakeReceiver("b");
+    Receiver* c = MakeReceiver("c");
+    Event<> e;
+    ASSERT_TRUE(e.AddWiredListener(a, "Hook"));
+    ASSERT_TRUE(e.AddWiredListener(b, "Ping"));
+    bool rewired = false;
+    a->hook = [&] {
+        if (std::exchange(rewired, true))
+            return;
+        e.RemoveAllWiredListeners();  // b still runs in this invoke
+        for (int i = 0; i < 8; ++i)   // enough to move the list while it is being walked
+            ASSERT_TRUE(e.AddWiredListener(c, "Ping"));
+    };
+    e.Invoke();
+    EXPECT_THAT(Calls(), ::testing::ElementsAre("a.Hook", "b.Ping"));
+    EXPECT_EQ(e.WiredListenerCount(), 8);
+    Calls().clear();
+    e.Invoke();
+    EXPECT_EQ(Calls(), std::vector<std::string>(8, "c.Ping"));
 }
 
 TEST_F(EventTest, ANestedInvokeSeesChangesMadeByTheOuterOne) {
@@ -320,11 +351,13 @@ TEST_F(EventTest, ReadingReportsEveryBadListenerAndKeepsTheOldOnes) {
                     "/4: a listener needs a \"target\""));
     ASSERT_EQ(source->onValue.WiredListenerCount(), 1);
 
-    TableContext wrongType;
-    EXPECT_FALSE(
-        source->onPing.ReadField(Json::parse(R"({"type": "Tests.Events.IntEvent"})"), wrongType));
+    TableContext wrongType;  // a bad wrapper, and its listeners are checked as well
+    EXPECT_FALSE(source->onPing.ReadField(
+        Json::parse(R"({"type": "Tests.Events.IntEvent", "listeners": [{"operation": "Ping"}]})"),
+        wrongType));
     EXPECT_THAT(wrongType.Errors(),
-                ::testing::ElementsAre(::testing::HasSubstr("does not match the field's type")));
+                ::testing::ElementsAre(::testing::HasSubstr("does not match the field's type"),
+                                       "/listeners/0: a listener needs a \"target\""));
 }
 
 }  // namespace
