@@ -11,19 +11,21 @@
 namespace {
 
 class Ticker : public ck::Component {
-public:
+  public:
     int count = 0;
     void Update() override { ++count; }
 };
 
 class Payload : public ck::Component {
-public:
+  public:
     float speed = 1;
     int hits = 3;
     ck::Ref<ck::Entity> target;
 };
 
-CK_REGISTER_TYPE(Ticker, "Bench.Ticker") { type.Base<ck::Component>().Field("count", &Ticker::count); }
+CK_REGISTER_TYPE(Ticker, "Bench.Ticker") {
+    type.Base<ck::Component>().Field("count", &Ticker::count);
+}
 CK_REGISTER_TYPE(Payload, "Bench.Payload") {
     type.Base<ck::Component>()
         .Field("speed", &Payload::speed)
@@ -43,9 +45,11 @@ struct PlainTicker : PlainBase {
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < 10000; ++i) items.push_back(std::make_unique<PlainTicker>());
+    for (int i = 0; i < 10000; ++i)
+        items.push_back(std::make_unique<PlainTicker>());
     for (auto _ : state) {
-        for (auto& item : items) item->Update();
+        for (auto& item : items)
+            item->Update();
         benchmark::ClobberMemory();
     }
 }
@@ -55,7 +59,8 @@ BENCHMARK(BM_PlainVirtualLoop);
 void BM_FrameTick10k(benchmark::State& state) {
     ck::LogCapture quiet;
     ck::Engine engine;
-    for (int i = 0; i < 10000; ++i) engine.ActiveScene().CreateEntity("E")->AddComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i)
+        engine.ActiveScene().CreateEntity("E")->AddComponent<Ticker>();
     engine.Step(0.0f);  // Start calls
     for (auto _ : state) {
         engine.Step(0.0f);  // no physics step: the frame is dominated by Update dispatch
@@ -74,7 +79,8 @@ void BM_PlainLoopOverTheSameComponents(benchmark::State& state) {
         items.push_back(engine.ActiveScene().CreateEntity("E")->AddComponent<Ticker>());
     }
     for (auto _ : state) {
-        for (ck::Component* c : items) c->Update();
+        for (ck::Component* c : items)
+            c->Update();
         benchmark::ClobberMemory();
     }
 }
@@ -88,7 +94,8 @@ void BM_Clone10Entities3Components(benchmark::State& state) {
     ck::Entity* previous = root;
     for (int i = 0; i < 10; ++i) {
         ck::Entity* e = i == 0 ? root : templates.CreateEntity("Child", &previous->GetTransform());
-        for (int c = 0; c < 3; ++c) e->AddComponent<Payload>()->target = ck::Ref<ck::Entity>(root);
+        for (int c = 0; c < 3; ++c)
+            e->AddComponent<Payload>()->target = ck::Ref<ck::Entity>(root);
         previous = e;
     }
     std::vector<ck::Entity*> made;
@@ -96,7 +103,8 @@ void BM_Clone10Entities3Components(benchmark::State& state) {
         made.push_back(engine.Instantiate(*root));
         if (made.size() == 256) {
             state.PauseTiming();
-            for (ck::Entity* e : made) engine.DestroyImmediate(e);
+            for (ck::Entity* e : made)
+                engine.DestroyImmediate(e);
             made.clear();
             engine.Step(0.0f);  // lets the engine compact its lists, as every frame does
             state.ResumeTiming();
@@ -106,15 +114,18 @@ void BM_Clone10Entities3Components(benchmark::State& state) {
 BENCHMARK(BM_Clone10Entities3Components);
 
 ck::Routine Waiter() {
-    while (true) co_await ck::WaitForSeconds(1000.0f);
+    while (true)
+        co_await ck::WaitForSeconds(1000.0f);
 }
 
 void BM_Frame1000WaitingRoutines(benchmark::State& state) {
     ck::LogCapture quiet;
     ck::Engine engine;
     auto* owner = engine.ActiveScene().CreateEntity("Owner")->AddComponent<Payload>();
-    for (int i = 0; i < 1000; ++i) owner->StartRoutine(Waiter());
-    for (auto _ : state) engine.Step(0.0f);
+    for (int i = 0; i < 1000; ++i)
+        owner->StartRoutine(Waiter());
+    for (auto _ : state)
+        engine.Step(0.0f);
 }
 BENCHMARK(BM_Frame1000WaitingRoutines);
 

@@ -10,7 +10,7 @@
 namespace ck {
 
 class Asset : public Object {
-public:
+  public:
     std::string_view Name() const override { return name_; }
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -18,7 +18,7 @@ public:
     // Called once after the asset's authored values are in place (and again never).
     virtual void OnLoaded() {}
 
-private:
+  private:
     std::string name_;
 };
 

@@ -12,7 +12,8 @@ struct Ray {
     // The direction is normalised; a zero direction stays zero.
     Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d) {
         float len = glm::length(d);
-        if (len > 0.0f) direction = d / len;
+        if (len > 0.0f)
+            direction = d / len;
     }
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
