@@ -177,6 +177,10 @@ bool FieldTraits<Color>::Read(const Json& j, Color& c, ReadContext& ctx) {
         c = Color{v.x, v.y, v.z, 1.0f};
         return true;
     }
+    if (j.is_array() && j.size() != 4) {
+        ctx.Error("expected a list of 3 or 4 numbers (r, g, b[, a]) or \"#RRGGBB[AA]\"");
+        return false;
+    }
     glm::vec4 v;
     if (!detail::ReadVec(j, v, ctx))
         return false;

@@ -116,6 +116,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{"stats", "[{\"hp\": 99999999999}]"},
                       BadValue{"stats", "[{\"mood\": \"Sleepy\"}]"}, BadValue{"stats", "{}"}));
 
+TEST(ColorFieldTest, TakesThreeOrFourNumbersOrHexAndSaysSoOtherwise) {
+    struct Case {
+        const char* json;
+        bool ok;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"[0.5, 0.25, 1]", true, Color{0.5f, 0.25f, 1.0f, 1.0f}},
+        {"[0.5, 0.25, 1, 0.5]", true, Color{0.5f, 0.25f, 1.0f, 0.5f}},
+        {"\"#FF000080\"", true, Color{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}},
+        {"[1, 2]", false, {}},
+        {"[1, 2, 3, 4, 5]", false, {}},
+    };
+    for (const Case& c : cases) {
+        Color color{0.1f, 0.2f, 0.3f, 0.4f};
+        ReadContext r;
+        EXPECT_EQ(FieldTraits<Color>::Read(Json::parse(c.json), color, r), c.ok) << c.json;
+        if (c.ok) {
+            EXPECT_NEAR(color.r, c.expected.r, 1e-6f) << c.json;
+            EXPECT_NEAR(color.a, c.expected.a, 1e-6f) << c.json;
+        } else {
+            ASSERT_EQ(r.ErrorCount(), 1) << c.json;
+            EXPECT_NE(r.Errors()[0].find("3 or 4 numbers"), std::string::npos) << r.Errors()[0];
+            EXPECT_FLOAT_EQ(color.g, 0.2f) << "a refused value leaves the colour alone";
+        }
+    }
+}
+
 TEST_F(RegistryTest, OperationsAreFoundThroughTheHierarchyAndInvokedByName) {
     auto* thing = Make()->AddComponent<Thing>();
     const TypeInfo* t = thing->Type();
