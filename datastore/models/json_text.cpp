@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/json_lexing.hpp"
 #include "engine/core/type_registry.hpp"
 
 namespace ck::datastore {
@@ -29,46 +30,8 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the well-formed UTF-8 sequence at p (RFC 3629), or 0.
-std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned char c = p[0];
-    auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (c == 0xE0)
-        return cont(1, 0xA0) && cont(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return cont(1) && cont(2) ? 3 : 0;
-    if (c == 0xED)
-        return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    if (c == 0xF0)
-        return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (c == 0xF4)
-        return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    return 0;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using json::AppendUtf8;
+using json::Utf8SequenceLength;
 
 class Parser {
   public:
@@ -291,16 +254,10 @@ class Parser {
             Fail("unexpected end of text in a \\u escape");
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) {
-            char c = *p_++;
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else
+            const int digit = json::HexDigitValue(*p_++);
+            if (digit < 0)
                 Fail("a \\u escape needs four hexadecimal digits");
+            value = (value << 4) | static_cast<std::uint32_t>(digit);
         }
         return value;
     }
@@ -338,51 +295,26 @@ class Parser {
             ++p_;
             if (p_ == end_)
                 Fail("unexpected end of text in an escape");
-            switch (*p_++) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    std::uint32_t cp = ParseHex4();
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
-                            Fail("a high surrogate must be followed by a low one");
-                        p_ += 2;
-                        std::uint32_t low = ParseHex4();
-                        if (low < 0xDC00 || low > 0xDFFF)
-                            Fail("a high surrogate must be followed by a low one");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        Fail("a low surrogate must follow a high one");
-                    }
-                    AppendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    --p_;
-                    Fail("invalid escape");
+            const char e = *p_++;
+            if (json::AppendSimpleEscape(e, out))
+                continue;
+            if (e != 'u') {
+                --p_;
+                Fail("invalid escape");
             }
+            std::uint32_t cp = ParseHex4();
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                    Fail("a high surrogate must be followed by a low one");
+                p_ += 2;
+                std::uint32_t low = ParseHex4();
+                if (low < 0xDC00 || low > 0xDFFF)
+                    Fail("a high surrogate must be followed by a low one");
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                Fail("a low surrogate must follow a high one");
+            }
+            AppendUtf8(out, cp);
         }
     }
 

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/json_lexing.hpp"
 #include "engine/storage/file_io.hpp"
 
 namespace ck {
@@ -305,64 +306,19 @@ class JsonParser {
         if (end_ - p_ < 4)
             return Fail("\\u needs four hex digits");
         out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *p_++;
-            out <<= 4;
-            if (c >= '0' && c <= '9') {
-                out |= static_cast<std::uint32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                out |= static_cast<std::uint32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                out |= static_cast<std::uint32_t>(c - 'A' + 10);
-            } else {
-                --p_;
+        for (int i = 0; i < 4; ++i, ++p_) {
+            const int digit = json::HexDigitValue(*p_);
+            if (digit < 0)
                 return Fail("\\u needs four hex digits");
-            }
+            out = (out << 4) | static_cast<std::uint32_t>(digit);
         }
         return true;
     }
 
-    static void AppendUtf8(std::string& s, std::uint32_t cp) {
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (cp >> 18));
-            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // Length of the valid UTF-8 sequence at p_, or 0.
     std::size_t Utf8Length() const {
-        const auto* u = reinterpret_cast<const unsigned char*>(p_);
-        const std::size_t left = static_cast<std::size_t>(end_ - p_);
-        auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-            return i < left && u[i] >= lo && u[i] <= hi;
-        };
-        const unsigned char c = u[0];
-        if (c >= 0xC2 && c <= 0xDF)
-            return cont(1) ? 2 : 0;
-        if (c == 0xE0)
-            return cont(1, 0xA0) && cont(2) ? 3 : 0;
-        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-            return cont(1) && cont(2) ? 3 : 0;
-        if (c == 0xED)
-            return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-        if (c == 0xF0)
-            return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-        if (c >= 0xF1 && c <= 0xF3)
-            return cont(1) && cont(2) && cont(3) ? 4 : 0;
-        if (c == 0xF4)
-            return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-        return 0;
+        return json::Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p_),
+                                        reinterpret_cast<const unsigned char*>(end_));
     }
 
     bool String(std::string& out) {
@@ -397,55 +353,29 @@ class JsonParser {
             if (p_ >= end_)
                 return Fail("a string is not closed");
             const char e = *p_++;
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    std::uint32_t cp = 0;
-                    if (!Hex4(cp))
-                        return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        std::uint32_t low = 0;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
-                            return Fail("a \\u surrogate lacks its second half");
-                        p_ += 2;
-                        if (!Hex4(low))
-                            return false;
-                        if (low < 0xDC00 || low > 0xDFFF)
-                            return Fail("a \\u surrogate lacks its second half");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return Fail("a \\u surrogate lacks its first half");
-                    }
-                    AppendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    --p_;
-                    return Fail(fmt::format("unknown escape \\{}", Printable(e)));
+            if (json::AppendSimpleEscape(e, out))
+                continue;
+            if (e != 'u') {
+                --p_;
+                return Fail(fmt::format("unknown escape \\{}", Printable(e)));
             }
+            std::uint32_t cp = 0;
+            if (!Hex4(cp))
+                return false;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                std::uint32_t low = 0;
+                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                    return Fail("a \\u surrogate lacks its second half");
+                p_ += 2;
+                if (!Hex4(low))
+                    return false;
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return Fail("a \\u surrogate lacks its second half");
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return Fail("a \\u surrogate lacks its first half");
+            }
+            json::AppendUtf8(out, cp);
         }
     }
 

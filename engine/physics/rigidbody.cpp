@@ -96,11 +96,9 @@ void Rigidbody::SetMass(float value) {
     if (Refused(*this, "SetMass", value))
         return;
     mass = std::max(value, 1e-7f);
-    if (BodyState* b = Live()) {
+    if (BodyState* b = Live())
         World().ApplyMassProperties(*b);
-        if (!b->kinematic)
-            b->rb->activate(true);
-    }
+    WakeUp();
 }
 
 void Rigidbody::SetDrag(float value) {
@@ -110,9 +108,8 @@ void Rigidbody::SetDrag(float value) {
     if (BodyState* b = Live()) {
         WorldImpl& w = World();
         w.ApplyDamping(*b, w.lastStep);
-        if (!b->kinematic)
-            b->rb->activate(true);
     }
+    WakeUp();
 }
 
 void Rigidbody::SetAngularDrag(float value) {
@@ -122,18 +119,15 @@ void Rigidbody::SetAngularDrag(float value) {
     if (BodyState* b = Live()) {
         WorldImpl& w = World();
         w.ApplyDamping(*b, w.lastStep);
-        if (!b->kinematic)
-            b->rb->activate(true);
     }
+    WakeUp();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     useGravity = value;
-    if (BodyState* b = Live()) {
+    if (BodyState* b = Live())
         World().ApplyGravity(*b);
-        if (!b->kinematic)
-            b->rb->activate(true);
-    }
+    WakeUp();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
@@ -151,11 +145,9 @@ void Rigidbody::SetIsKinematic(bool value) {
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraints = value;
-    if (BodyState* b = Live()) {
+    if (BodyState* b = Live())
         World().ApplyMassProperties(*b);
-        if (!b->kinematic)
-            b->rb->activate(true);
-    }
+    WakeUp();
 }
 
 // --- Motion ---
