@@ -28,6 +28,10 @@
 namespace ck::app {
 namespace {
 
+constexpr const char* kCommandsHint =
+    "  Run a scene:   casualkit run SCENE --frames N\n"
+    "  More:          casualkit --help\n";
+
 RectTransform* Stretch(Entity* e) {
     auto* rt = e->GetComponent<RectTransform>();
     if (!rt)
@@ -225,8 +229,8 @@ CK_REGISTER_TYPE(LauncherBackButton, "Casualkit.App.LauncherBackButton") {
 
 int RunLauncher(const LauncherOptions& options) {
     if (!platform::DisplayAvailable()) {
-        return RunWithoutDisplay(kHeadlessDemoScene, "no display found", options.headless,
-                                 options.headlessFrames, options.setup);
+        return RunWithoutDisplay(kHeadlessDemoScene, "no display found", options.headlessFrames,
+                                 options.setup, kCommandsHint);
     }
     platform::WindowOptions windowOptions;
     windowOptions.title = "casualkit";
@@ -237,7 +241,7 @@ int RunLauncher(const LauncherOptions& options) {
     std::unique_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
     if (!window) {
         return RunWithoutDisplay(kHeadlessDemoScene, "no window could be opened (" + error + ")",
-                                 options.headless, options.headlessFrames, options.setup);
+                                 options.headlessFrames, options.setup, kCommandsHint);
     }
     int status = 0;
     {

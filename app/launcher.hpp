@@ -29,9 +29,8 @@ struct LauncherOptions {
     bool fullscreen = false;
     bool showFrameRate = false;
     bool sound = true;
-    EngineSetup setup;     // DefaultEngineSetup when empty
-    HeadlessRun headless;  // runs the headless demo without a display
-    int headlessFrames = 180;
+    EngineSetup setup;         // DefaultEngineSetup when empty
+    int headlessFrames = 180;  // of the headless demo, without a display
 };
 
 int RunLauncher(const LauncherOptions& options);

@@ -4,22 +4,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/builtin_scenes.hpp"
 #include "app/launcher.hpp"
 #include "app/play_command.hpp"
 #include "app/session.hpp"
 #include "app/shot_command.hpp"
 #include "engine/assets/asset_database.hpp"
-#include "engine/assets/event_trace.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/math/random.hpp"
 #include "engine/storage/data_folder.hpp"
 
 namespace {
@@ -34,28 +29,8 @@ struct RunOptions {
 };
 
 int RunHeadless(const RunOptions& options) {
-    ck::Engine engine;
-    if (options.traceEvents)
-        ck::EventTrace::Enable();
     ck::app::SessionOptions session{options.scene, options.seed, options.inputScript, {}};
-    if (!ck::app::StartSession(engine, session))
-        return 1;
-    ck::Log::Info(fmt::format("Running {} for {} frames of {:.4f} s", options.scene, options.frames,
-                              options.dt));
-    engine.RunFrames(options.frames, options.dt);
-    engine.Quit();
-    ck::Log::Info(fmt::format("Finished after {} frames, {:.3f} s of game time",
-                              ck::Time::FrameCount(), ck::Time::TimeSinceStart()));
-    ck::EventTrace::Disable();
-    return 0;
-}
-
-// The fallback of the windowed commands: the scene for a few seconds on the manual clock.
-int RunHeadlessFallback(const std::string& scene, int frames) {
-    RunOptions options;
-    options.scene = scene;
-    options.frames = frames;
-    return RunHeadless(options);
+    return ck::app::RunHeadless(session, options.frames, options.dt, options.traceEvents);
 }
 
 // CLI11's range checks print the whole double range; these say what is wanted.
@@ -196,19 +171,10 @@ int main(int argc, char** argv) {
                 std::cerr << "casualkit: " << error << "\n";
                 return 1;
             }
-            play.headless = [](const std::string& scene) {
-                return RunHeadlessFallback(scene, 180);
-            };
             return ck::app::RunPlay(play);
         }
         // No command: the launcher in a window, or the headless demo without a display.
-        ck::app::LauncherOptions launcher;
-        launcher.headless = [](const std::string& scene) {
-            std::cout << "  Run a scene:   casualkit run SCENE --frames N\n"
-                         "  More:          casualkit --help\n";
-            return RunHeadlessFallback(scene, 180);
-        };
-        return ck::app::RunLauncher(launcher);
+        return ck::app::RunLauncher(ck::app::LauncherOptions{});
     } catch (const std::exception& e) {
         std::cerr << "casualkit: " << e.what() << "\n";
         return 1;

@@ -14,31 +14,24 @@
 
 namespace ck::app {
 
-int RunWithoutDisplay(const std::string& scene, const std::string& why, const HeadlessRun& headless,
-                      int frames, const EngineSetup& setup) {
+int RunWithoutDisplay(const std::string& scene, const std::string& why, int frames,
+                      const EngineSetup& setup, const std::string& more) {
     std::cout << fmt::format(
-        "casualkit: {}; running '{}' headless instead.\n"
-        "  (A window needs X11 or Wayland; `casualkit shot` renders pictures without one.)\n",
-        why, scene);
-    if (headless)
-        return headless(scene);
-    Engine engine;
+                     "casualkit: {}; running '{}' headless instead.\n"
+                     "  (A window needs X11 or Wayland; `casualkit shot` renders pictures without "
+                     "one.)\n",
+                     why, scene)
+              << more;
     SessionOptions session;
     session.scene = scene;
     session.setup = setup;
-    if (!StartSession(engine, session))
-        return 1;
-    engine.RunFrames(frames);
-    engine.Quit();
-    Log::Info(fmt::format("Finished after {} frames, {:.3f} s of game time", Time::FrameCount(),
-                          Time::TimeSinceStart()));
-    return 0;
+    return RunHeadless(session, frames, 1.0f / 60.0f);
 }
 
 int RunPlay(const PlayOptions& options) {
     if (!platform::DisplayAvailable()) {
-        return RunWithoutDisplay(options.scene, "no display found", options.headless,
-                                 options.headlessFrames, options.setup);
+        return RunWithoutDisplay(options.scene, "no display found", options.headlessFrames,
+                                 options.setup);
     }
     platform::WindowOptions windowOptions;
     windowOptions.title = "casualkit - " + options.scene;
@@ -50,7 +43,7 @@ int RunPlay(const PlayOptions& options) {
     std::unique_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
     if (!window) {
         return RunWithoutDisplay(options.scene, "no window could be opened (" + error + ")",
-                                 options.headless, options.headlessFrames, options.setup);
+                                 options.headlessFrames, options.setup);
     }
     Log::Info(fmt::format("Window {}x{} on {} ({}){}", window->DrawableSize().x,
                           window->DrawableSize().y, window->Driver(), window->GlVersion(),

@@ -1,10 +1,14 @@
 #include "app/session.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <iostream>
 
 #include "app/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
+#include "engine/assets/event_trace.hpp"
+#include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/math/random.hpp"
 
@@ -48,6 +52,23 @@ bool StartSession(Engine& engine, const SessionOptions& options) {
         }
     }
     return true;
+}
+
+int RunHeadless(const SessionOptions& options, int frames, float dt, bool traceEvents) {
+    Engine engine;
+    if (traceEvents)
+        EventTrace::Enable();
+    if (!StartSession(engine, options)) {
+        EventTrace::Disable();
+        return 1;
+    }
+    Log::Info(fmt::format("Running {} for {} frames of {:.4f} s", options.scene, frames, dt));
+    engine.RunFrames(frames, dt);
+    engine.Quit();
+    Log::Info(fmt::format("Finished after {} frames, {:.3f} s of game time", Time::FrameCount(),
+                          Time::TimeSinceStart()));
+    EventTrace::Disable();
+    return 0;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {

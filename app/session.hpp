@@ -29,6 +29,10 @@ struct SessionOptions {
 // went wrong as "casualkit: ..." and returns false when any of it fails.
 bool StartSession(Engine& engine, const SessionOptions& options);
 
+// Runs a session on the manual clock for `frames` frames of `dt` seconds, logging the start
+// and the end (`run`, and the windowed commands without a display). Returns the exit code.
+int RunHeadless(const SessionOptions& options, int frames, float dt, bool traceEvents = false);
+
 // "1280x720" into its numbers (1..8192 each); false with `error` set otherwise.
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error);
 
