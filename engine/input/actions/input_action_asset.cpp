@@ -9,6 +9,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
+#include "engine/input/actions/action_text.hpp"
 #include "engine/input/actions/input_action_system.hpp"
 #include "engine/storage/file_io.hpp"
 
@@ -67,19 +68,8 @@ CK_REGISTER_TYPE(InputActionAsset, "Engine.InputActionAsset") {
 
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using input_text::Lower;
+using input_text::SameText;
 
 std::string Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();

@@ -4,18 +4,10 @@
 #include <cctype>
 
 #include "engine/core/errors.hpp"
+#include "engine/input/actions/action_text.hpp"
 
 namespace ck {
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
+using input_text::SameText;
 
 InputActionMap::InputActionMap(InputActionAsset* asset, std::string name, std::string id)
     : asset_(asset), name_(std::move(name)), id_(std::move(id)) {}

@@ -1,19 +1,9 @@
 #include "engine/input/actions/input_binding.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/input/actions/action_text.hpp"
 
 namespace ck {
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
+using input_text::SameText;
 
 InputBinding InputBinding::MaskByGroup(std::string group) {
     InputBinding mask;

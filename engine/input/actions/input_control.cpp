@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/type_registry.hpp"
+#include "engine/input/actions/action_text.hpp"
 #include "engine/input/input_system.hpp"
 
 namespace ck {
@@ -19,14 +20,9 @@ CK_REGISTER_RECORD(InputValue, "Engine.InputValue") {
 
 namespace {
 
-using Source = ControlRef::Source;
+using input_text::Lower;
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using Source = ControlRef::Source;
 
 std::vector<std::string> Split(std::string_view s, char sep) {
     std::vector<std::string> parts;
