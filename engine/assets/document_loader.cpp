@@ -692,6 +692,13 @@ bool DocumentLoader::ReadAsset(Object& asset, const TypeInfo& type, const Json& 
             ctx_.Error("\"fields\" is an object of field names and values");
         } else {
             Guarded([&] { ReadFields(asset, type, fields); });
+            // Values that only make sense together are checked here too, so that `check`
+            // and loading report them with their line instead of OnLoaded failing later.
+            if (auto* a = dynamic_cast<Asset*>(&asset); a && !ctx_.Failed()) {
+                ctx_.SetSubject(type.Name());
+                Guarded([&] { a->Validate(ctx_); });
+                ctx_.ClearSubject();
+            }
         }
     }
     return !ctx_.Failed();

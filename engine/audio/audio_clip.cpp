@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/field_context.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/math/random.hpp"
 
@@ -88,6 +89,26 @@ void AudioClip::CheckFormat() const {
     if (channels < 1 || channels > kMaxChannels)
         throw ArgumentError(fmt::format("audio clip channel count {} must be within 1..{}",
                                         channels, kMaxChannels));
+}
+
+void AudioClip::Validate(ReadContext& ctx) {
+    // The same checks as OnLoaded, reported where the file says the value.
+    try {
+        CheckFormat();
+    } catch (const ArgumentError& e) {
+        ctx.Error(e.what());
+    }
+    try {
+        CheckSound(procedural);
+    } catch (const ArgumentError& e) {
+        PathScope scope(ctx, "procedural");
+        ctx.Error(e.what());
+    }
+    if (channels > 0 && samples.size() % static_cast<std::size_t>(channels) != 0) {
+        PathScope scope(ctx, "samples");
+        ctx.Error(fmt::format("{} samples are not a whole number of {}-channel frames",
+                              samples.size(), channels));
+    }
 }
 
 void AudioClip::OnLoaded() {

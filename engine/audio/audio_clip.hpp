@@ -46,6 +46,8 @@ class AudioClip : public Asset {
     // Checks the format and, for a procedural clip without samples, generates them.
     // ArgumentError for a bad sample rate, channel count or sound description.
     void OnLoaded() override;
+    // The same checks, reported to the asset database while the file loads.
+    void Validate(ReadContext& ctx) override;
     // Replaces the samples with the procedural sound's (same checks).
     void Generate();
 

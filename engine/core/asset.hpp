@@ -8,12 +8,21 @@
 #include "engine/core/object.hpp"
 
 namespace ck {
+class ReadContext;
+}
+
+namespace ck {
 
 class Asset : public Object {
   public:
     std::string_view Name() const override { return name_; }
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+
+    // Checks authored values that only make sense together, once they are all read:
+    // problems go to `ctx` at their paths below the asset's fields (the asset database
+    // turns them into file:line problems and refuses the file). Called before OnLoaded.
+    virtual void Validate(ReadContext&) {}
 
     // Called once after the asset's authored values are in place (and again never).
     virtual void OnLoaded() {}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/assets/json_document.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
@@ -44,6 +45,35 @@ std::string EnumName(E value) {
     return std::to_string(static_cast<int>(value));
 }
 
+bool FitsFloat(double d) {
+    return std::isfinite(static_cast<float>(d));
+}
+
+// Expanded events a script may hold: a hundred long drags fit, a typo like "steps" times
+// a million events does not get to exhaust memory.
+constexpr std::size_t kMaxScriptEvents = std::size_t{1} << 21;
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+// Collects a script's events in file order; the reader sorts them once at the end.
+struct EventSink {
+    std::vector<TimedInputEvent> events;
+    bool full = false;
+    void Add(double time, const InputEvent& event) {
+        if (events.size() >= kMaxScriptEvents) {
+            full = true;
+            return;
+        }
+        events.push_back(TimedInputEvent{time, event});
+    }
+};
+
+// A problem with one event, knowing the member at fault so that its line can be found.
+struct EventError : FormatError {
+    EventError(const std::string& message, std::string at)
+        : FormatError(message), member(std::move(at)) {}
+    std::string member;
+};
+
 // Reads one script event, reporting problems as "event N (type): member: message".
 class EventReader {
   public:
@@ -53,8 +83,9 @@ class EventReader {
         std::string type = j_.is_object() && j_.contains("type") && j_["type"].is_string()
                                ? " (" + j_["type"].get<std::string>() + ")"
                                : "";
-        throw FormatError(fmt::format("event {}{}: {}{}", index_, type,
-                                      member.empty() ? "" : member + ": ", message));
+        throw EventError(fmt::format("event {}{}: {}{}", index_, type,
+                                     member.empty() ? "" : member + ": ", message),
+                         member);
     }
 
     void Allow(std::initializer_list<const char*> members) const {
@@ -112,7 +143,8 @@ class EventReader {
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
             Fail(member, "expected [x, y]");
         double x = (*it)[0].get<double>(), y = (*it)[1].get<double>();
-        if (!std::isfinite(x) || !std::isfinite(y))
+        // Positions are floats: a double beyond their range would become infinite.
+        if (!FitsFloat(x) || !FitsFloat(y))
             Fail(member, "expected finite numbers");
         return {static_cast<float>(x), static_cast<float>(y)};
     }
@@ -148,7 +180,7 @@ InputEvent Make(InputEventType type) {
     return e;
 }
 
-void ReadEvent(const Json& j, std::size_t index, InputScript& script) {
+void ReadEvent(const Json& j, std::size_t index, EventSink& script) {
     EventReader r(j, index);
     if (!j.is_object())
         r.Fail("", "expected an object");
@@ -161,6 +193,8 @@ void ReadEvent(const Json& j, std::size_t index, InputScript& script) {
         double d = r.Number("duration", 0.0);
         if (d < 0)
             r.Fail("duration", "must not be negative");
+        if (!std::isfinite(time + d))
+            r.Fail("duration", "time plus duration is too large");
         return d;
     };
 
@@ -192,6 +226,8 @@ void ReadEvent(const Json& j, std::size_t index, InputScript& script) {
         double d = r.Number("duration");
         if (d < 0)
             r.Fail("duration", "must not be negative");
+        if (!std::isfinite(time + d))
+            r.Fail("duration", "time plus duration is too large");
         int steps = r.Int("steps", 10);
         if (steps < 1 || steps > 10000)
             r.Fail("steps", "must be between 1 and 10000");
@@ -302,7 +338,10 @@ void ReadEvent(const Json& j, std::size_t index, InputScript& script) {
         if (e.gamepadButton != GamepadButton::LeftTrigger &&
             e.gamepadButton != GamepadButton::RightTrigger)
             r.Fail("button", "expected LeftTrigger or RightTrigger");
-        e.amount = static_cast<float>(r.Number("value"));
+        const double amount = r.Number("value");
+        if (!FitsFloat(amount))
+            r.Fail("value", "expected a finite number");
+        e.amount = static_cast<float>(amount);
         add(time, e);
     } else if (type == "joystickDown" || type == "joystickUp") {
         r.Allow({"button"});
@@ -385,30 +424,57 @@ Json WriteEvent(const TimedInputEvent& te) {
 
 // --- InputScript ---
 
-InputScript InputScript::FromJson(std::string_view text) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        std::size_t bracket = what.find("] ");
-        throw FormatError(bracket == std::string::npos ? what : what.substr(bracket + 2));
-    }
-    if (!root.is_array())
-        throw FormatError("an input script is a list of events");
+InputScript InputScript::FromJson(std::string_view text, const std::string& file) {
+    // The files layer's reader: syntax, overflow, depth and encoding problems come with
+    // their line, like every other authored file's.
+    JsonDocument doc;
+    Problems problems;
     InputScript script;
-    for (std::size_t i = 0; i < root.size(); ++i)
-        ReadEvent(root[i], i, script);
+    JsonLimits limits;
+    limits.maxBytes = kMaxScriptBytes;  // recordings of long sessions
+    if (doc.Parse(text, file, problems, limits)) {
+        const Json& root = doc.Root();
+        if (!root.is_array()) {
+            problems.push_back(
+                Problem{file, doc.LineOf({}), "an input script is a list of events"});
+        } else {
+            EventSink sink;
+            sink.events.reserve(root.size() * 2);
+            ProblemLimit limit;
+            for (std::size_t i = 0; i < root.size() && !sink.full; ++i) {
+                try {
+                    ReadEvent(root[i], i, sink);
+                } catch (const EventError& e) {
+                    std::vector<std::string> path{std::to_string(i)};
+                    if (!e.member.empty())
+                        path.push_back(e.member);
+                    const int line = limit.Reports() ? doc.LineOf(path) : 0;
+                    limit.Add(problems, Problem{file, line, e.what()});
+                }
+            }
+            if (sink.full)
+                problems.push_back(Problem{
+                    file, 0,
+                    fmt::format("the script expands to more than {} events", kMaxScriptEvents)});
+            // Collected first and sorted once: inserting each event in order made long
+            // drags quadratic. Stable, so events of one time keep the file's order.
+            std::stable_sort(
+                sink.events.begin(), sink.events.end(),
+                [](const TimedInputEvent& a, const TimedInputEvent& b) { return a.time < b.time; });
+            script.events_ = std::move(sink.events);
+        }
+    }
+    if (!problems.empty()) {
+        std::string message;
+        for (const Problem& p : problems)
+            message += (message.empty() ? "" : "\n") + p.ToString();
+        throw FormatError(message);
+    }
     return script;
 }
 
 InputScript InputScript::Load(const std::filesystem::path& path) {
-    std::string text = ReadTextFile(path);
-    try {
-        return FromJson(text);
-    } catch (const FormatError& e) {
-        throw FormatError(path.string() + ": " + e.what());
-    }
+    return FromJson(ReadTextFile(path, kMaxScriptBytes), path.string());
 }
 
 Json InputScript::ToJson() const {

@@ -58,9 +58,11 @@ struct TimedInputEvent {
 
 class InputScript {
   public:
-    // FormatError naming the event and member at fault ("event 3 (drag): steps: ...").
-    static InputScript FromJson(std::string_view text);
-    // IoError when unreadable; FormatError messages start with the file's path.
+    // FormatError listing each problem as "file:line: message", naming the event and
+    // member at fault ("script.json:4: event 3 (drag): steps: ..."); `file` names the text.
+    // A script may expand to at most about two million events.
+    static InputScript FromJson(std::string_view text, const std::string& file = "input script");
+    // IoError when unreadable; FormatError as FromJson, naming the file.
     static InputScript Load(const std::filesystem::path& path);
 
     // The plain events, one JSON object each (compound events come out expanded).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/field_context.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/render/primitives.hpp"
 
@@ -72,10 +73,31 @@ void Mesh::RecalculateBounds() {
     bounds_.extents = (hi - lo) * 0.5f;
 }
 
+namespace {
+
+std::string PrimitiveNames() {
+    std::string known;
+    for (int i = 0; i < kPrimitiveTypeCount; ++i)
+        known += (i ? ", " : "") + std::string(PrimitiveName(static_cast<PrimitiveType>(i)));
+    return known;
+}
+
+}  // namespace
+
+void Mesh::Validate(ReadContext& ctx) {
+    if (primitive.empty())
+        return;
+    for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+        if (primitive == PrimitiveName(static_cast<PrimitiveType>(i)))
+            return;
+    }
+    PathScope scope(ctx, "primitive");
+    ctx.Error("unknown primitive \"" + primitive + "\" (one of " + PrimitiveNames() + ")");
+}
+
 void Mesh::OnLoaded() {
     if (primitive.empty())
         return;
-    std::string known;
     for (int i = 0; i < kPrimitiveTypeCount; ++i) {
         const auto type = static_cast<PrimitiveType>(i);
         if (primitive == PrimitiveName(type)) {
@@ -88,10 +110,9 @@ void Mesh::OnLoaded() {
             ++version_;
             return;
         }
-        known += (i ? ", " : "") + std::string(PrimitiveName(type));
     }
     throw ArgumentError("Mesh '" + GetName() + "': unknown primitive \"" + primitive +
-                        "\" (one of " + known + ")");
+                        "\" (one of " + PrimitiveNames() + ")");
 }
 
 CK_REGISTER_TYPE(Mesh, "Engine.Mesh") {

@@ -28,6 +28,8 @@ class Mesh : public Asset {
 
     // Fills the geometry from `primitive`; ArgumentError naming the shapes when unknown.
     void OnLoaded() override;
+    // Refuses an unknown primitive while the asset file loads.
+    void Validate(ReadContext& ctx) override;
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/assets/json_document.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/field_context.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/input/actions/action_text.hpp"
 #include "engine/input/actions/input_action_system.hpp"
@@ -80,24 +82,18 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-[[noreturn]] void ThrowErrors(const std::vector<std::string>& errors) {
-    std::string message;
-    for (const std::string& e : errors) {
-        if (!message.empty())
-            message += "\n";
-        message += e;
-    }
-    throw FormatError(message);
-}
-
 // --- Reading the definition text: shapes, types and unknown keys. ---
 
 class Reader {
   public:
-    std::vector<std::string> errors;
+    // Each problem with the path of the value at fault ("maps/0/bindings/2/path").
+    std::vector<std::pair<std::string, std::string>> errors;
 
     void Error(const std::string& path, const std::string& message) {
-        errors.push_back(path.empty() ? message : path + ": " + message);
+        errors.emplace_back(path, message);
+    }
+    static std::string Text(const std::pair<std::string, std::string>& e) {
+        return e.first.empty() ? e.second : e.first + ": " + e.second;
     }
 
     static std::string Join(const std::string& path, std::string_view key) {
@@ -162,6 +158,26 @@ class Reader {
         return &*it;
     }
 };
+
+[[noreturn]] void ThrowErrors(const Reader& r) {
+    std::string message;
+    for (const auto& e : r.errors)
+        message += (message.empty() ? "" : "\n") + Reader::Text(e);
+    throw FormatError(message);
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
 
 InputBinding ReadBinding(Reader& r, const Json& j, const std::string& path) {
     InputBinding b;
@@ -397,22 +413,35 @@ InputActionAsset::~InputActionAsset() {
     actionMaps_.clear();
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        std::size_t bracket = what.find("] ");
-        if (bracket != std::string::npos)
-            what = what.substr(bracket + 2);
-        throw FormatError(what);
-    }
+namespace {
+std::vector<std::unique_ptr<InputActionMap>> BuildMaps(InputActionAsset& asset, Reader& r);
+}  // namespace
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text,
+                                                             const std::string& file) {
+    // Through the files layer's reader, so that syntax, overflow, depth and encoding
+    // problems, like the definition's own, name their line.
+    JsonDocument doc;
+    Problems problems;
     auto asset = std::make_unique<InputActionAsset>();
-    Reader r;
-    ReadDefinition(r, root, *asset);
-    if (!r.errors.empty())
-        ThrowErrors(r.errors);
+    if (doc.Parse(text, file, problems)) {
+        Reader r;
+        ReadDefinition(r, doc.Root(), *asset);
+        if (r.errors.empty())
+            BuildMaps(*asset, r);
+        ProblemLimit limit;
+        for (const auto& e : r.errors) {
+            const int line = limit.Reports() ? doc.LineOf(SplitPath(e.first)) : 0;
+            limit.Add(problems, Problem{file, line, Reader::Text(e)});
+        }
+    }
+    if (!problems.empty()) {
+        SortProblems(problems);
+        std::string message;
+        for (const Problem& p : problems)
+            message += (message.empty() ? "" : "\n") + p.ToString();
+        throw FormatError(message);
+    }
     asset->Build();
     if (asset->GetName().empty())
         asset->SetName(asset->name);
@@ -420,24 +449,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromFile(const std::filesystem::path& path) {
-    std::string text = ReadTextFile(path);
-    try {
-        return FromJson(text);
-    } catch (const FormatError& e) {
-        std::string message;
-        std::string what = e.what();
-        std::size_t start = 0;
-        while (start <= what.size()) {
-            std::size_t nl = what.find('\n', start);
-            if (nl == std::string::npos)
-                nl = what.size();
-            if (!message.empty())
-                message += "\n";
-            message += path.string() + ": " + what.substr(start, nl - start);
-            start = nl + 1;
-        }
-        throw FormatError(message);
-    }
+    return FromJson(ReadTextFile(path), path.string());
 }
 
 Json InputActionAsset::ToJson() const {
@@ -494,8 +506,12 @@ Json InputActionAsset::ToJson() const {
     return root;
 }
 
-void InputActionAsset::Build() {
-    Reader r;
+namespace {
+
+// Builds the maps of a definition, reporting what is wrong with it to `r`.
+std::vector<std::unique_ptr<InputActionMap>> BuildMaps(InputActionAsset& asset, Reader& r) {
+    const auto& maps = asset.maps;
+    const auto& controlSchemes = asset.controlSchemes;
     std::vector<std::unique_ptr<InputActionMap>> built;
     std::set<std::string> mapNames;
     std::set<std::string> ids;
@@ -512,7 +528,7 @@ void InputActionAsset::Build() {
         else if (!mapNames.insert(Lower(data.name)).second)
             r.Error(mpath + "/name", "map \"" + data.name + "\" is defined twice");
         checkId(data.id, mpath);
-        auto map = std::make_unique<InputActionMap>(this, data.name, data.id);
+        auto map = std::make_unique<InputActionMap>(&asset, data.name, data.id);
 
         struct ActionBuild {
             std::vector<InputAction::ResolvedBinding> resolved;
@@ -721,9 +737,30 @@ void InputActionAsset::Build() {
         }
     }
 
+    return built;
+}
+
+}  // namespace
+
+void InputActionAsset::Build() {
+    Reader r;
+    auto built = BuildMaps(*this, r);
     if (!r.errors.empty())
-        ThrowErrors(r.errors);
+        ThrowErrors(r);
     actionMaps_ = std::move(built);
+}
+
+void InputActionAsset::Validate(ReadContext& ctx) {
+    Reader r;
+    BuildMaps(*this, r);
+    for (const auto& [path, message] : r.errors) {
+        const std::vector<std::string> parts = SplitPath(path);
+        for (const std::string& part : parts)
+            ctx.Push(part);
+        ctx.Error(Reader::Text({path, message}));
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            ctx.Pop();
+    }
 }
 
 std::vector<InputActionMap*> InputActionAsset::ActionMaps() const {

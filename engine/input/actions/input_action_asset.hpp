@@ -61,9 +61,10 @@ class InputActionAsset : public Asset {
     std::vector<InputControlScheme> controlSchemes;
 
     // Parses and builds a definition. FormatError listing every problem found, each as
-    // "path: message" (paths like maps/0/bindings/2/path; JSON syntax errors by line).
-    static std::unique_ptr<InputActionAsset> FromJson(std::string_view text);
-    // The same from a file; messages start with the file's path. IoError when unreadable.
+    // "file:line: path: message" (paths like maps/0/bindings/2/path); `file` names the text.
+    static std::unique_ptr<InputActionAsset> FromJson(std::string_view text,
+                                                      const std::string& file = "input actions");
+    // The same from a file, named in the messages. IoError when unreadable.
     static std::unique_ptr<InputActionAsset> FromFile(const std::filesystem::path& path);
     Json ToJson() const;
 
@@ -71,6 +72,9 @@ class InputActionAsset : public Asset {
     // built before stay). Maps built before are dropped, their actions disabled silently.
     void Build();
     void OnLoaded() override { Build(); }
+    // What Build would refuse, reported at the definition's paths (the asset database
+    // calls it while loading, so that problems name their file and line).
+    void Validate(ReadContext& ctx) override;
 
     // --- The action set. ---
     std::vector<InputActionMap*> ActionMaps() const;

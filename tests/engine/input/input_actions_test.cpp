@@ -438,7 +438,7 @@ TEST_P(BadDefinitionTest, IsRefusedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadDefinitionTest,
     ::testing::Values(
-        BadCase{"Syntax", R"({"name": "X", "maps": [})", "parse error at line 1"},
+        BadCase{"Syntax", R"({"name": "X", "maps": [})", "input actions:1: malformed JSON"},
         BadCase{"NotAnObject", "[]", "expected an object"},
         BadCase{"MissingMaps", R"({"name": "X"})", "maps: missing"},
         BadCase{"UnknownTopKey", R"({"name": "X", "maps": [], "version": 1})",
@@ -500,10 +500,12 @@ TEST(InputActionErrors, EveryProblemIsListedAndFilesAreNamed) {
         FAIL() << "expected FormatError";
     } catch (const FormatError& e) {
         std::string what = e.what();
-        EXPECT_NE(what.find(file.string() + ": maps/0/bindings/0/path: unknown control \"nokey\""),
-                  std::string::npos)
+        // Each problem on the line of the value at fault.
+        EXPECT_NE(
+            what.find(file.string() + ":1: maps/0/bindings/0/path: unknown control \"nokey\""),
+            std::string::npos)
             << what;
-        EXPECT_NE(what.find(file.string() + ": maps/0/bindings/1/action: no action \"Jump\""),
+        EXPECT_NE(what.find(file.string() + ":2: maps/0/bindings/1/action: no action \"Jump\""),
                   std::string::npos)
             << what;
     }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -169,28 +170,45 @@ TEST_P(BadScriptTest, IsRefusedNamingTheEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScriptTest,
     ::testing::Values(
-        BadScript{"NotAList", R"({"events": []})", "an input script is a list of events"},
+        BadScript{"NotAList", R"({"events": []})",
+                  "input script:1: an input script is a list of events"},
         BadScript{"UnknownType", R"([{"time": 0, "type": "swipe"}])",
-                  "event 0 (swipe): type: unknown event type \"swipe\""},
+                  "input script:1: event 0 (swipe): type: unknown event type \"swipe\""},
         BadScript{"MissingTime", R"([{"type": "keyDown", "key": "A"}])",
-                  "event 0 (keyDown): time: missing"},
+                  "input script:1: event 0 (keyDown): time: missing"},
         BadScript{"NegativeTime", R"([{"time": -1, "type": "keyDown", "key": "A"}])",
-                  "event 0 (keyDown): time: must not be negative"},
+                  "input script:1: event 0 (keyDown): time: must not be negative"},
         BadScript{"UnknownKey", R"([{"time": 0, "type": "keyDown", "key": "Spacebar"}])",
-                  "event 0 (keyDown): key: unknown key \"Spacebar\""},
+                  "input script:1: event 0 (keyDown): key: unknown key \"Spacebar\""},
         BadScript{"BadPosition",
                   R"([{"time": 0, "type": "keyUp", "key": "A"},
                       {"time": 0, "type": "touchBegin", "position": [1]}])",
-                  "event 1 (touchBegin): position: expected [x, y]"},
-        BadScript{"UnknownMember", R"([{"time": 0, "type": "mouseMove", "position": [1, 2],
+                  "input script:2: event 1 (touchBegin): position: expected [x, y]"},
+        BadScript{
+            "UnknownMember", R"([{"time": 0, "type": "mouseMove", "position": [1, 2],
                                         "finger": 0}])",
-                  "event 0 (mouseMove): finger: unknown member for this event type"},
+            "input script:2: event 0 (mouseMove): finger: unknown member for this event type"},
         BadScript{"BadSteps", R"([{"time": 0, "type": "drag", "from": [0, 0], "to": [1, 1],
                                    "duration": 1, "steps": 0}])",
-                  "event 0 (drag): steps: must be between 1 and 10000"},
+                  "input script:2: event 0 (drag): steps: must be between 1 and 10000"},
+        // Values a double holds but the event's floats or its clock do not.
+        BadScript{"PositionBeyondAFloat",
+                  R"([{"time": 0, "type": "touchBegin", "position": [1e39, 0]}])",
+                  "input script:1: event 0 (touchBegin): position: expected finite numbers"},
+        BadScript{"TriggerBeyondAFloat",
+                  R"([{"time": 0, "type": "trigger", "button": "LeftTrigger", "value": -1e39}])",
+                  "input script:1: event 0 (trigger): value: expected a finite number"},
+        BadScript{"EndBeyondTheClock",
+                  R"([{"time": 1e308, "type": "keyPress", "key": "A", "duration": 1e308}])",
+                  "input script:1: event 0 (keyPress): duration: time plus duration is too "
+                  "large"},
+        BadScript{"DragEndBeyondTheClock",
+                  R"([{"time": 1.7e308, "type": "drag", "from": [0, 0], "to": [1, 1],
+                       "duration": 1.7e308}])",
+                  "input script:2: event 0 (drag): duration: time plus duration is too large"},
         BadScript{"NegativeFinger",
                   R"([{"time": 0, "type": "tap", "finger": -1, "position": [5, 5]}])",
-                  "event 0 (tap): finger: must not be negative"}),
+                  "input script:1: event 0 (tap): finger: must not be negative"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.label); });
 
 TEST(InputScript, LoadNamesTheFile) {
@@ -206,9 +224,41 @@ TEST(InputScript, LoadNamesTheFile) {
         FAIL();
     } catch (const FormatError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  file.string() + ": event 0 (nope): type: unknown event type \"nope\"");
+                  file.string() + ":1: event 0 (nope): type: unknown event type \"nope\"");
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(InputScript, ExpansionPastTheLimitIsRefusedPlainly) {
+    // 210 drags of 10 000 steps expand to more than the two million events a script holds.
+    std::string text = "[";
+    for (int i = 0; i < 210; ++i) {
+        text += (i ? ",\n" : "\n") + fmt::format(R"({{"time": {}, "type": "drag", "from": [0, 0],
+            "to": [100, 100], "duration": 1, "steps": 10000}})",
+                                                 i);
+    }
+    text += "]";
+    try {
+        InputScript::FromJson(text, "long.json");
+        FAIL() << "the script was read";
+    } catch (const FormatError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("long.json: the script expands to more than"));
+    }
+}
+
+TEST(InputScript, EventsOfOneTimeKeepTheFileOrderAcrossExpansions) {
+    InputScript script = InputScript::FromJson(R"([
+        {"time": 0.5, "type": "keyDown", "key": "B"},
+        {"time": 0, "type": "drag", "from": [0, 0], "to": [10, 0], "duration": 1, "steps": 2},
+        {"time": 0.5, "type": "keyDown", "key": "C"}])");
+    std::vector<std::string> order;
+    for (const TimedInputEvent& e : script.Events())
+        order.push_back(fmt::format("{} {}", e.time, Describe(e.event)));
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order[1], "0.5 KeyDown B");                           // first in the file
+    EXPECT_THAT(order[2], ::testing::StartsWith("0.5 TouchMove"));  // the drag's middle step
+    EXPECT_EQ(order[3], "0.5 KeyDown C");
+    EXPECT_THAT(order[5], ::testing::StartsWith("1 TouchEnd"));
 }
 
 }  // namespace
