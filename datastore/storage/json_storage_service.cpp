@@ -1,5 +1,12 @@
 #include "datastore/storage/json_storage_service.hpp"
 
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 #include "datastore/models/json_text.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
@@ -7,6 +14,8 @@
 #include "engine/storage/file_io.hpp"
 
 namespace ck::datastore::storage_detail {
+
+namespace fs = std::filesystem;
 
 std::string StoragePath(std::string_view name, std::string_view extension) {
     // Two unnamed assets would share one file and overwrite each other.
@@ -35,8 +44,68 @@ void WriteRecordTextChecked(const TypeInfo& type, const void* record, WriteConte
     }
 }
 
+std::string BackupPath(const std::string& path) {
+    return path + ".bak";
+}
+
 void WriteDocument(const std::string& path, const std::string& text) {
+    // What could not be read back must not replace a file that can.
+    if (text.size() > kDefaultMaxTextFileSize)
+        throw FormatError(fmt::format(
+            "Cannot save {}: {} bytes is more than the {} bytes a data file may hold; the old "
+            "file is kept",
+            DocumentName(path), text.size(), kDefaultMaxTextFileSize));
+    // The file being replaced becomes the one backup: linked under a temporary name and
+    // renamed over the old backup, so the live file is never missing.
+    std::error_code ec;
+    bool backupFailed = false;
+    if (fs::is_regular_file(path, ec)) {
+        const std::string backup = BackupPath(path);
+        const std::string staging = backup + ".new";
+        fs::remove(staging, ec);
+        fs::create_hard_link(path, staging, ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(path, staging, fs::copy_options::overwrite_existing, ec);
+        }
+        if (!ec)
+            fs::rename(staging, backup, ec);
+        backupFailed = static_cast<bool>(ec);
+        // rename() leaves both names when they are links to one file already (a save killed
+        // after taking its backup): the staging name goes either way.
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+    }
     WriteTextFileAtomic(path, text);
+    // Said only when the save itself went through: a failing save has its own error.
+    if (backupFailed)
+        Log::Warning("Saved " + DocumentName(path) + " without keeping a backup of the old one");
+}
+
+std::string SetAsideUnreadable(const std::string& path) {
+    std::string note;
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+        // Kept beside it, so the next save cannot replace what the player may still want.
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+        std::string aside = path + ".unreadable-" + stamp;
+        for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n)
+            aside = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+        fs::rename(path, aside, ec);
+        if (!ec) {
+            Log::Warning("Kept the unreadable " + DocumentName(path) + " as '" + aside + "'");
+            note += "; it is kept as '" + aside + "'";
+        }
+    }
+    const std::string backup = BackupPath(path);
+    if (fs::is_regular_file(backup, ec))
+        note += "; the previous save is in '" + backup + "'";
+    return note;
 }
 
 std::optional<Json> ReadDocument(const std::string& path) {

@@ -2,10 +2,11 @@
 // JsonStorageService<TModel>: a model or a list of models as a JSON file in the persistent
 // data folder, one file per name: <data folder>/<name>.json.
 //
-// Files are replaced whole and atomically (a crash leaves the old file or the new one).
-// Bad input never half-fills anything: Load reads into new objects and throws
-// ck::FormatError (malformed JSON, wrong member types) or ck::IoError (unreadable, a
-// directory, too large) for the caller to report.
+// Files are replaced whole and atomically (a crash leaves the old file or the new one), and
+// the file replaced stays as <name>.json.bak. Bad input never half-fills anything: Load
+// reads into new objects and throws ck::FormatError (malformed JSON, wrong member types)
+// or ck::IoError (unreadable, a directory, too large) for the caller to report; a file
+// that could not be read is first moved aside to <name>.json.unreadable-<time>.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "datastore/models/collection.hpp"
 #include "datastore/models/json_text.hpp"
 #include "datastore/models/model.hpp"
+#include "engine/core/errors.hpp"
 #include "engine/core/json.hpp"
 
 namespace ck::datastore {
@@ -48,8 +50,27 @@ std::string ListText(const ModelList<TModel>& list) {
     text += "]}";
     return text;
 }
-// The text is complete before the file is touched, so a failure leaves the old file.
+// The text is complete before the file is touched, so a failure leaves the old file. The
+// file replaced is kept as the one backup, <path>.bak; text too large to be read back is
+// refused (FormatError) and the old file kept.
 void WriteDocument(const std::string& path, const std::string& text);
+std::string BackupPath(const std::string& path);
+// After a failed load: moves the file at `path` aside (<path>.unreadable-<UTC time>) with a
+// log line, so that no save replaces it, and returns what to add to the load's error: where
+// it went and where the backup is.
+std::string SetAsideUnreadable(const std::string& path);
+// Runs `read`; a FormatError or IoError from it sets the file aside and is thrown again
+// with that note.
+template <class Fn>
+auto ReadKeepingUnreadable(const std::string& path, Fn&& read) {
+    try {
+        return read();
+    } catch (const FormatError& e) {
+        throw FormatError(e.what() + SetAsideUnreadable(path));
+    } catch (const IoError& e) {
+        throw IoError(e.what() + SetAsideUnreadable(path));
+    }
+}
 // The parsed file, or nullopt when no file exists at the path.
 std::optional<Json> ReadDocument(const std::string& path);
 // The file's text, or nullopt when no file exists at the path.
@@ -87,13 +108,15 @@ class JsonStorageService {
     static bool Load(const std::string& name, std::shared_ptr<TModel>& model) {
         model = std::make_shared<TModel>();
         const std::string path = GetStoragePath(name);
-        std::optional<Json> json = storage_detail::ReadDocument(path);
-        if (!json)
-            return false;
-        auto loaded = std::make_shared<TModel>();
-        ReadModelJson(*json, *loaded, storage_detail::DocumentName(path));
-        model = std::move(loaded);
-        return true;
+        return storage_detail::ReadKeepingUnreadable(path, [&] {
+            std::optional<Json> json = storage_detail::ReadDocument(path);
+            if (!json)
+                return false;
+            auto loaded = std::make_shared<TModel>();
+            ReadModelJson(*json, *loaded, storage_detail::DocumentName(path));
+            model = std::move(loaded);
+            return true;
+        });
     }
 
     // `list` becomes a new empty list; false with an error line when there is no file.
@@ -102,6 +125,13 @@ class JsonStorageService {
     static bool Load(const std::string& name, ModelListPtr<TModel>& list) {
         list = std::make_shared<ModelList<TModel>>();
         const std::string path = GetStoragePath(name);
+        return storage_detail::ReadKeepingUnreadable(path,
+                                                     [&] { return LoadList(name, path, list); });
+    }
+
+  private:
+    static bool LoadList(const std::string& name, const std::string& path,
+                         ModelListPtr<TModel>& list) {
         std::optional<std::string> text = storage_detail::ReadText(path);
         if (!text) {
             storage_detail::LogNoStoredData(name);

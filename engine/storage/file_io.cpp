@@ -164,6 +164,13 @@ std::optional<std::string> TryReadTextFile(const fs::path& path, std::size_t max
 }
 
 void WriteTextFileAtomic(const fs::path& path, std::string_view text) {
+    // Past the file-size limit write() should fail with EFBIG rather than the process die
+    // of SIGXFSZ: the old file stays and the caller hears of it.
+    static const bool sizeSignalIgnored = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)sizeSignalIgnored;
     if (!path.has_filename())
         FailWrite(path, EINVAL, "no file name");
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");

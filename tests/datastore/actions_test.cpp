@@ -181,8 +181,10 @@ TEST_F(DataActionsTest, ABadFileReachesTheCallbackBoundaryAsAnError) {
     auto& load = AddAction<LoadScriptable>(calls);
     load.scriptableTarget = &asset;
     Run(load);
-    ASSERT_EQ(log.Records().size(), 1u);
-    EXPECT_THAT(log.Records()[0].message,
+    // The file set aside (a warning saying where), then the error.
+    ASSERT_EQ(log.Records().size(), 2u);
+    EXPECT_THAT(log.Records()[0].message, ::testing::HasSubstr(".unreadable-"));
+    EXPECT_THAT(log.Records()[1].message,
                 ::testing::StartsWith("FormatError: Cannot read data file '" +
                                       FileOf("Broken").string() + "': /Data/0/someIntData"));
     EXPECT_EQ(asset.Data(), kept);

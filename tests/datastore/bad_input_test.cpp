@@ -234,7 +234,9 @@ TEST_F(BadStorageTest, SaveFailingHalfWayKeepsTheOldFile) {
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(ReadFile("Big"), old);
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{"Big.json"});
+    // The backup taken before the write is the same old file.
+    EXPECT_EQ((folder.Entries()), (std::set<std::string>{"Big.json", "Big.json.bak"}));
+    EXPECT_EQ(ReadTextFile(folder.Path() / "Big.json.bak"), old);
 }
 
 TEST_F(BadStorageTest, AFolderThatCannotBeMadeFailsSaveAndLoad) {

@@ -121,7 +121,7 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     EXPECT_GT(saved, 0) << "the saver never got a save done";
     // The next save clears the temporary files the killed savers left.
     ASSERT_TRUE(asset.Save());
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{"Catalogue.json"});
+    EXPECT_EQ((folder.Entries()), (std::set<std::string>{"Catalogue.json", "Catalogue.json.bak"}));
 }
 
 }  // namespace
