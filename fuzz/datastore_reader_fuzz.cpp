@@ -279,5 +279,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadFrom(*w.simpleList, text);
     LoadFrom(*w.rich, text);
     LoadFrom(*w.richList, text);
+    // Refused files are set aside beside the save file; a run of millions must not keep them.
+    for (const auto& entry : std::filesystem::directory_iterator(w.folder)) {
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            std::filesystem::remove(entry.path());
+    }
     return 0;
 }
