@@ -48,6 +48,11 @@ const char* FieldKindName(FieldKind kind);
 struct EnumInfo {
     std::string name;  // qualified
     std::vector<std::pair<std::string, std::int64_t>> values;
+    // A flag enum (CK_REGISTER_FLAGS) takes any combination of its values; a plain one
+    // only the values it declares.
+    bool flags = false;
+    // Whether a number read from a file is a value of this enum.
+    bool Accepts(std::int64_t value) const;
     const std::string* NameOf(std::int64_t value) const;
     const std::int64_t* ValueOf(std::string_view name) const;
 };
@@ -207,6 +212,11 @@ struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
         U raw{};
         if (!FieldTraits<U>::Read(j, raw, ctx))
             return false;
+        if (info && !info->Accepts(static_cast<std::int64_t>(raw))) {
+            ctx.Error(std::to_string(static_cast<std::int64_t>(raw)) + " is not a value of " +
+                      info->name);
+            return false;
+        }
         v = static_cast<V>(raw);
         return true;
     }

@@ -204,6 +204,15 @@ const TypeInfo* FindRecordType(std::type_index type) {
     return TypeRegistry::Instance().Find(type);
 }
 
+bool EnumInfo::Accepts(std::int64_t value) const {
+    if (!flags)
+        return NameOf(value) != nullptr;
+    std::int64_t all = 0;
+    for (const auto& [name, bits] : values)
+        all |= bits;
+    return (value & ~all) == 0;
+}
+
 const std::string* EnumInfo::NameOf(std::int64_t value) const {
     for (const auto& [name, v] : values) {
         if (v == value)

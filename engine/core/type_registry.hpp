@@ -161,7 +161,7 @@ class TypeRegistry {
     bool Register(std::string qualifiedName, void (*build)(TypeBuilder<T>&));
     template <class E>
     bool RegisterEnum(std::string qualifiedName,
-                      std::vector<std::pair<std::string, std::int64_t>> values);
+                      std::vector<std::pair<std::string, std::int64_t>> values, bool flags = false);
 
   private:
     TypeInfo& Add(std::string qualifiedName, std::type_index type);
@@ -353,10 +353,12 @@ bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder
 
 template <class E>
 bool TypeRegistry::RegisterEnum(std::string qualifiedName,
-                                std::vector<std::pair<std::string, std::int64_t>> values) {
+                                std::vector<std::pair<std::string, std::int64_t>> values,
+                                bool flags) {
     auto info = std::make_unique<EnumInfo>();
     info->name = std::move(qualifiedName);
     info->values = std::move(values);
+    info->flags = flags;
     enumsByName_[info->name] = info.get();
     auto dot = info->name.rfind('.');
     if (dot != std::string::npos)
@@ -403,5 +405,11 @@ void TypeInfo::ForEachField(void* self, Fn&& fn) const {
     [[maybe_unused]] static const bool CK_CONCAT(ckRegisteredEnum_, __LINE__) = \
         ::ck::TypeRegistry::Instance().RegisterEnum<Type>(                      \
             QualifiedName, std::vector<std::pair<std::string, std::int64_t>> __VA_ARGS__)
+
+// A flag enumeration, whose fields take any combination (bitwise or) of the values.
+#define CK_REGISTER_FLAGS(Type, QualifiedName, ...)                             \
+    [[maybe_unused]] static const bool CK_CONCAT(ckRegisteredEnum_, __LINE__) = \
+        ::ck::TypeRegistry::Instance().RegisterEnum<Type>(                      \
+            QualifiedName, std::vector<std::pair<std::string, std::int64_t>> __VA_ARGS__, true)
 
 }  // namespace ck

@@ -414,17 +414,17 @@ bool Rigidbody::IsSleeping() const {
 
 CK_REGISTER_ENUM(ForceMode, "Engine.ForceMode",
                  {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
-CK_REGISTER_ENUM(RigidbodyConstraints, "Engine.RigidbodyConstraints",
-                 {{"None", 0},
-                  {"FreezePositionX", 2},
-                  {"FreezePositionY", 4},
-                  {"FreezePositionZ", 8},
-                  {"FreezeRotationX", 16},
-                  {"FreezeRotationY", 32},
-                  {"FreezeRotationZ", 64},
-                  {"FreezePosition", 14},
-                  {"FreezeRotation", 112},
-                  {"FreezeAll", 126}});
+CK_REGISTER_FLAGS(RigidbodyConstraints, "Engine.RigidbodyConstraints",
+                  {{"None", 0},
+                   {"FreezePositionX", 2},
+                   {"FreezePositionY", 4},
+                   {"FreezePositionZ", 8},
+                   {"FreezeRotationX", 16},
+                   {"FreezeRotationY", 32},
+                   {"FreezeRotationZ", 64},
+                   {"FreezePosition", 14},
+                   {"FreezeRotation", 112},
+                   {"FreezeAll", 126}});
 CK_REGISTER_ENUM(QueryTriggerInteraction, "Engine.QueryTriggerInteraction",
                  {{"UseGlobal", 0}, {"Ignore", 1}, {"Collide", 2}});
 

@@ -1,6 +1,7 @@
 #include "engine/audio/output/audio_output.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -60,6 +61,25 @@ void Sample(const AudioClip& clip, double seconds, bool loop, float& left, float
     }
 }
 
+// ALSA's own error handler prints to stderr: eight "ALSA lib ..." lines on a machine
+// without a sound card, before SDL says it failed. SDL loads the library at run time, so
+// the handler is swapped in the same copy of it; our own warning says we run silent.
+void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa)
+            return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&SilentAlsaHandler);
+        return true;  // the library stays loaded for SDL to find
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 AudioOutput::AudioOutput() = default;
@@ -72,6 +92,7 @@ bool AudioOutput::Open(int sampleRate) {
     if (device_)
         return true;
     if (!subsystem_) {
+        QuietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = SDL_GetError();
             Log::Warning(

@@ -1,6 +1,7 @@
 #include "framework/actions/one_shot/load_scene.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/type_registry.hpp"
 
 namespace ck::framework {
@@ -11,6 +12,9 @@ void LoadScene::Action() {
         // test fixture, `casualkit run some/path.scene.json`) reloads as itself.
         const Scene& active = SceneManager::ActiveScene();
         SceneManager::LoadScene(active.Path().empty() ? active.GetName() : active.Path());
+    } else if (!IsSceneName(sceneName.value)) {
+        // Set by code past the field's check: names from data stay inside the asset root.
+        Log::Error("LoadScene: \"" + sceneName.value + "\" is not a scene name", this);
     } else {
         SceneManager::LoadScene(sceneName);
     }

@@ -1,0 +1,36 @@
+#include "engine/assets/scene_name.hpp"
+
+#include "engine/assets/asset_root.hpp"
+
+namespace ck {
+
+bool IsSceneName(std::string_view name) {
+    // ".scene.json" at the end is how Engine::LoadScene tells a path from a name.
+    constexpr std::string_view kPathSuffix = ".scene.json";
+    if (name.size() >= kPathSuffix.size() &&
+        name.substr(name.size() - kPathSuffix.size()) == kPathSuffix)
+        return false;
+    const std::size_t slash = name.find('/');
+    if (slash == std::string_view::npos)
+        return AssetRoot::IsValidName(name);
+    return AssetRoot::IsValidName(name.substr(0, slash)) &&
+           AssetRoot::IsValidName(name.substr(slash + 1));
+}
+
+bool SceneName::ReadField(const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) {
+        ctx.Error("expected a scene name");
+        return false;
+    }
+    const std::string& name = j.get_ref<const std::string&>();
+    if (!name.empty() && !IsSceneName(name)) {
+        ctx.Error("\"" + name +
+                  "\" is not a scene name (a name from the build list or module/name, not a "
+                  "path)");
+        return false;
+    }
+    value = name;
+    return true;
+}
+
+}  // namespace ck
