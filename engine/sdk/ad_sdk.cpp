@@ -7,6 +7,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/sdk/ad_views.hpp"
 #include "engine/sdk/settings.hpp"
 #include "engine/ui/text.hpp"
@@ -391,5 +392,16 @@ void AdSdk::OnFrameStart() {
     for (auto& fire : due)
         Engine::Guard(nullptr, fire);
 }
+
+CK_REGISTER_ENUM(AdScreenPosition, "Engine.AdScreenPosition",
+                 {{"TopLeft", 0},
+                  {"TopCenter", 1},
+                  {"TopRight", 2},
+                  {"Centered", 3},
+                  {"CenterLeft", 4},
+                  {"CenterRight", 5},
+                  {"BottomLeft", 6},
+                  {"BottomCenter", 7},
+                  {"BottomRight", 8}});
 
 }  // namespace ck::sdk

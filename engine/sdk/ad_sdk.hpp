@@ -116,6 +116,8 @@ class AdSdk final : public EngineModule {
 
     // --- Initialisation and consent. ---
     bool IsInitialized() const { return initialized_; }
+    // InitializeSdk was called and the initialised notification is still to come.
+    bool IsInitializing() const { return initializing_; }
     void SetSdkKey(std::string key) { sdkKey_ = std::move(key); }
     bool HasSdkKey() const { return !sdkKey_.empty(); }
     Event<AdSdkConfiguration> onSdkInitialized;

@@ -193,16 +193,22 @@ void AnalyticsReporter::Recover() {
                 last = seq;
         }
     });
+    bool stale = false;
     ForEachLine(ReadWholeLines(folder_ / kOutboxFile), [&](std::string_view line) {
-        if (!LineId(line, session, seq))
+        const bool event = LineId(line, session, seq);
+        auto it = event ? lastSent.find(session) : lastSent.end();
+        if (!event || (it != lastSent.end() && seq <= it->second)) {
+            stale = true;  // not an event, or sent before the kill emptied the outbox
             return;
-        auto it = lastSent.find(session);
-        if (it != lastSent.end() && seq <= it->second)
-            return;  // sent before the kill emptied the outbox
+        }
         buffered_.append(line);
         buffered_.push_back('\n');
         ++bufferedCount_;
     });
+    // The outbox then holds exactly what is still to send, so readers of the folder need not
+    // know which lines were sent already.
+    if (stale)
+        WriteTextFileAtomic(folder_ / kOutboxFile, buffered_);
 }
 
 std::string AnalyticsReporter::EncodeLine(const AnalyticsRecord& record) {

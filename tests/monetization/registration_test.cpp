@@ -101,6 +101,41 @@ INSTANTIATE_TEST_SUITE_P(
         return name.substr(name.rfind('.') + 1);
     });
 
+INSTANTIATE_TEST_SUITE_P(
+    Ads, MonetizationRegistrationTest,
+    ::testing::Values(
+        Registration{
+            "Brovik.AdMediation.AdMediationSystem",
+            "Brovik.Core.Systems.BaseSystem",
+            {"adMediationKey", "reportInDebugLog", "interstitialAdUnitId", "interstitial",
+             "rewardedAdUnitId", "reward", "rewardedInterstitialAdUnitId", "rewardedInterstitial",
+             "bannerAdUnitId", "bannerPosition", "banner", "mRecAdUnitId", "mRec", "onInitialized"},
+            {"LoadRewardedInterstitialAd", "ShowRewardedInterstitialAd", "ToggleMRecVisibility"}},
+        Registration{"Brovik.AdMediation.Actions.ShowInterstitial",
+                     kAction,
+                     {"interstitialAvailable", "interstitialNotReady", "interstitialDisplayed",
+                      "interstitialFailedToDisplay", "interstitialClicked", "interstitialHidden"},
+                     {}},
+        Registration{"Brovik.AdMediation.Actions.ShowRewarded",
+                     kAction,
+                     {"rewardedAvailable", "rewardedNotReady", "rewardedDisplayed",
+                      "rewardedFailedToDisplay", "rewardedClicked", "rewardedDismissed",
+                      "rewardedReceiveReward", "rewardedHidden"},
+                     {}},
+        Registration{"Brovik.AdMediation.Actions.BindBannerEvents",
+                     kAction,
+                     {"bannerLoaded", "bannerClicked"},
+                     {}},
+        Registration{"Brovik.AdMediation.Actions.CanShowInterstitialCondition",
+                     kAction,
+                     {"showEveryLevels", "showEverySeconds", "onInterstitialCanShown",
+                      "onInterstitialCantShown"},
+                     {"Reset"}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        return name.substr(name.rfind('.') + 1);
+    });
+
 TEST(AnalyticsVocabularyTest, EnumerationsAreRegisteredUnderTheirWireNames) {
     struct Case {
         const char* enumeration;
