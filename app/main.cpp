@@ -15,6 +15,9 @@
 #include "app/shot_command.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/errors.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/actions/input_action_asset.hpp"
 #include "engine/storage/data_folder.hpp"
 
 namespace {
@@ -25,12 +28,48 @@ struct RunOptions {
     float dt = 1.0f / 60.0f;
     std::optional<std::uint32_t> seed;
     bool traceEvents = false;
+    bool strict = false;
     std::string inputScript;
 };
 
 int RunHeadless(const RunOptions& options) {
     ck::app::SessionOptions session{options.scene, options.seed, options.inputScript, {}};
-    return ck::app::RunHeadless(session, options.frames, options.dt, options.traceEvents);
+    // --strict: a smoke test in CI fails on any error line, not only on a failed start.
+    int errors = 0;
+    const int sink = ck::Log::AddSink([&errors](const ck::LogRecord& record) {
+        if (record.level == ck::LogLevel::Error)
+            ++errors;
+    });
+    int status = ck::app::RunHeadless(session, options.frames, options.dt, options.traceEvents);
+    ck::Log::RemoveSink(sink);
+    if (options.strict && errors > 0 && status == 0) {
+        std::cerr << fmt::format("casualkit: {} error{} logged (--strict)\n", errors,
+                                 errors == 1 ? "" : "s");
+        status = 1;
+    }
+    return status;
+}
+
+// Input-action definitions are checked by building them, as the game does; each problem is
+// already "file:line: message".
+std::vector<std::string> CheckInputActions(const std::string& file) {
+    try {
+        ck::InputActionAsset::FromFile(file);
+        return {};
+    } catch (const ck::FormatError& e) {
+        std::vector<std::string> lines;
+        const std::string what = e.what();
+        for (std::size_t start = 0; start < what.size();) {
+            std::size_t end = what.find('\n', start);
+            if (end == std::string::npos)
+                end = what.size();
+            lines.push_back(what.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    } catch (const ck::Error& e) {
+        return {file + ": " + e.what()};
+    }
 }
 
 // CLI11's range checks print the whole double range; these say what is wanted.
@@ -66,14 +105,24 @@ int Check(const std::vector<std::string>& files) {
     ck::AssetDatabase& db = ck::AssetDatabase::Of(engine);
     int failed = 0;
     for (const std::string& file : files) {
-        ck::Problems problems = db.CheckFile(file);
-        if (problems.empty()) {
+        constexpr std::string_view kActions = ".inputactions.json";
+        const bool actions =
+            file.size() >= kActions.size() &&
+            file.compare(file.size() - kActions.size(), kActions.size(), kActions) == 0;
+        std::vector<std::string> lines;
+        if (actions) {
+            lines = CheckInputActions(file);
+        } else {
+            for (const ck::Problem& p : db.CheckFile(file))
+                lines.push_back(p.ToString());
+        }
+        if (lines.empty()) {
             std::cout << file << ": ok\n";
             continue;
         }
         ++failed;
-        for (const ck::Problem& p : problems)
-            std::cerr << p.ToString() << "\n";
+        for (const std::string& line : lines)
+            std::cerr << line << "\n";
     }
     if (failed > 0) {
         std::cerr << fmt::format("casualkit: {} of {} file{} had problems\n", failed, files.size(),
@@ -107,10 +156,11 @@ int main(int argc, char** argv) {
                      "Log every wired delivery: frame, source, event, target, operation");
     runCmd->add_option("--input", run.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
+    runCmd->add_flag("--strict", run.strict, "Exit non-zero when any error was logged");
 
     std::vector<std::string> checkFiles;
-    CLI::App* checkCmd =
-        app.add_subcommand("check", "Validate scene, template, data-asset and build files");
+    CLI::App* checkCmd = app.add_subcommand(
+        "check", "Validate scene, template, data-asset, build and input-action files");
     checkCmd->add_option("files", checkFiles, "Files to check")->required();
 
     ck::app::PlayOptions play;
@@ -146,6 +196,14 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
 
     CLI11_PARSE(app, argc, argv);
+    if (app.count("--data-dir") > 0 && dataDir.empty()) {
+        std::cerr << "casualkit: --data-dir needs a folder (it was given empty)\n";
+        return 1;
+    }
+    if (app.count("--assets") > 0 && assetsDir.empty()) {
+        std::cerr << "casualkit: --assets needs a folder (it was given empty)\n";
+        return 1;
+    }
     if (!dataDir.empty())
         ck::DataFolder::SetOverride(dataDir);
     if (!assetsDir.empty())

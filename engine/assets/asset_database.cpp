@@ -23,6 +23,13 @@ constexpr std::string_view kSceneSuffix = ".scene.json";
 constexpr std::string_view kTemplateSuffix = ".template.json";
 constexpr std::string_view kAssetSuffix = ".asset.json";
 
+// A path that cannot even be looked at (a symlink loop, a name too long) is no file, not a
+// throw out of the loader.
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 void LogProblems(const Problems& problems) {
     for (const Problem& p : problems)
         Log::Error(p.ToString());
@@ -149,7 +156,7 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db, std::st
             report(path, fmt::format("scene \"{}\" is listed twice", name));
             continue;
         }
-        if (!std::filesystem::is_regular_file(db.ScenePath(name))) {
+        if (!IsRegularFile(db.ScenePath(name))) {
             report(path, fmt::format("scene \"{}\" has no file {}", name,
                                      RelativeFile(name, "scenes", kSceneSuffix)));
         }
@@ -173,7 +180,7 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db, std::st
                     report(path, fmt::format("module \"{}\" is listed twice", m));
                     continue;
                 }
-                if (!std::filesystem::is_regular_file(db.ModuleBuildListPath(m))) {
+                if (!IsRegularFile(db.ModuleBuildListPath(m))) {
                     report(path, fmt::format("module \"{}\" has no file {}/build.json", m, m));
                     continue;
                 }
@@ -235,14 +242,14 @@ bool AssetDatabase::ReadBuildList(std::vector<std::string>& scenes, Problems& pr
 std::filesystem::path AssetDatabase::ResolveScene(std::string_view nameOrPath) const {
     if (EndsWith(nameOrPath, kSceneSuffix)) {
         std::filesystem::path path{std::string(nameOrPath)};
-        return std::filesystem::is_regular_file(path) ? path : std::filesystem::path();
+        return IsRegularFile(path) ? path : std::filesystem::path();
     }
     // Names come from scene data too: only plain or "module/name" names, only under a
     // scenes/ folder of the root.
     if (!AssetRoot::IsValidQualifiedName(nameOrPath))
         return {};
     std::filesystem::path path = ScenePath(nameOrPath);
-    return std::filesystem::is_regular_file(path) ? path : std::filesystem::path();
+    return IsRegularFile(path) ? path : std::filesystem::path();
 }
 
 bool AssetDatabase::Install(Engine& engine) {
@@ -378,7 +385,7 @@ AssetDatabase::TemplateRecord* AssetDatabase::LoadTemplate(std::string_view name
         return nullptr;
     }
     const std::filesystem::path path = TemplatePath(name);
-    if (!std::filesystem::is_regular_file(path)) {
+    if (!IsRegularFile(path)) {
         why = fmt::format("unknown template \"{}\" (no file {})", key,
                           RelativeFile(key, "templates", kTemplateSuffix));
         return nullptr;
@@ -490,7 +497,7 @@ AssetDatabase::AssetRecord* AssetDatabase::LoadAsset(std::string_view name, Prob
         return nullptr;
     }
     const std::filesystem::path path = DataAssetPath(name);
-    if (!std::filesystem::is_regular_file(path)) {
+    if (!IsRegularFile(path)) {
         why = fmt::format("unknown data asset \"{}\" (no file {})", key,
                           RelativeFile(key, "data", kAssetSuffix));
         return nullptr;
@@ -696,6 +703,9 @@ Problems AssetDatabase::CheckFile(const std::filesystem::path& file) {
                         "*.asset.json or build.json)"}};
     }
     std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {Problem{file.string(), 0, "cannot read the file: it is not a regular file"}};
     auto size = std::filesystem::file_size(file, ec);
     if (ec) {
         return {Problem{file.string(), 0, "cannot read the file: " + ec.message()}};

@@ -10,11 +10,7 @@ bool IsSceneName(std::string_view name) {
     if (name.size() >= kPathSuffix.size() &&
         name.substr(name.size() - kPathSuffix.size()) == kPathSuffix)
         return false;
-    const std::size_t slash = name.find('/');
-    if (slash == std::string_view::npos)
-        return AssetRoot::IsValidName(name);
-    return AssetRoot::IsValidName(name.substr(0, slash)) &&
-           AssetRoot::IsValidName(name.substr(slash + 1));
+    return AssetRoot::IsValidQualifiedName(name);
 }
 
 bool SceneName::ReadField(const Json& j, ReadContext& ctx) {

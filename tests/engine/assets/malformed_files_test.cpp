@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/physics/rigidbody.hpp"
 #include "tests/engine/assets/asset_fixture.hpp"
 
 namespace ck::test::assets {
@@ -228,6 +229,61 @@ TEST_F(MalformedFilesTest, EveryProblemIsReportedWithItsFileAndLine) {
          {{"build.json", "{\"scenes\": [\n\"nowhere\"]}"}},
          "build.json",
          "build.json:2: scene \"nowhere\" has no file scenes/nowhere.scene.json"},
+        {"enum number it does not declare",
+         {{"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": \"Tests.Assets.AllKinds\",\n"
+           "\"fields\": {\"flavor\": 1}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Tests.Assets.AllKinds.flavor: 1 is not a value of "
+         "Tests.Assets.Flavor"},
+        {"flag enum with a bit it does not declare",
+         {{"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": \"Engine.Rigidbody\",\n"
+           "\"fields\": {\"constraints\": 7}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Engine.Rigidbody.constraints: 7 is not a value of "
+         "Engine.RigidbodyConstraints"},
+        {"scene name that is a path",
+         {{"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": "
+           "\"Brovik.Core.Actions.OneShot.LoadScene\",\n"
+           "\"fields\": {\"sceneName\": \"../../etc/secret.scene.json\"}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Brovik.Core.Actions.OneShot.LoadScene.sceneName: "
+         "\"../../etc/secret.scene.json\" is not a scene name (a name from the build list or "
+         "module/name, not a path)"},
+        {"scene name that is an absolute path",
+         {{"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": "
+           "\"Brovik.Core.Actions.OneShot.LoadScene\",\n"
+           "\"fields\": {\"sceneName\": \"/tmp/x\"}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Brovik.Core.Actions.OneShot.LoadScene.sceneName: \"/tmp/x\" is "
+         "not a scene name (a name from the build list or module/name, not a path)"},
+        // Values checked when the asset is put to use are checked at load too.
+        {"unknown mesh primitive",
+         {{"data/d.asset.json",
+           "{\"type\": \"Engine.Mesh\", \"fields\": {\n\"primitive\": \"Teapot\"}}"}},
+         "data/d.asset.json",
+         "data/d.asset.json:2: Engine.Mesh: unknown primitive \"Teapot\" (one of Sphere, Capsule, "
+         "Cylinder, Cube, Plane, Quad)"},
+        {"procedural sound too long",
+         {{"data/d.asset.json",
+           "{\"type\": \"Engine.AudioClip\", \"fields\": {\n\"procedural\": {\"shape\": "
+           "\"Tone\", \"duration\": 1000}}}"}},
+         "data/d.asset.json",
+         "data/d.asset.json:2: Engine.AudioClip: procedural sound duration 1000 must be above 0 "
+         "and "
+         "at most 60 s"},
+        {"embedded input-action definition",
+         {{"data/d.asset.json",
+           "{\"type\": \"Engine.InputActionAsset\", \"fields\": {\"name\": \"X\", \"maps\": [\n"
+           "{\"name\": \"P\", \"actions\": [\n{\"name\": \"Move\", \"type\": \"Value\",\n"
+           "\"processors\": \"wobble\"}]}]}}"}},
+         "data/d.asset.json",
+         "data/d.asset.json:4: Engine.InputActionAsset: maps/0/actions/0/processors: unknown "
+         "processor \"wobble\" (known: invert, invertVector2, normalizeVector2, scale, "
+         "scaleVector2, clamp)"},
     };
 
     for (const Malformed& c : cases) {
@@ -322,6 +378,20 @@ TEST_F(MalformedFilesTest, AFileReportsAHundredProblemsAtMost) {
                                                ": too many problems; the rest of this file is "
                                                "not reported"));
     }
+}
+
+TEST_F(MalformedFilesTest, DeclaredEnumNumbersAndFlagCombinationsLoad) {
+    Write("scenes/s.scene.json",
+          R"({"entities": [{"components": [
+              {"type": "Tests.Assets.AllKinds", "fields": {"flavor": 2}},
+              {"type": "Engine.Rigidbody", "fields": {"constraints": 6}}]}]})");
+    Problems problems;
+    ASSERT_TRUE(db().LoadSceneFile(root_ / "scenes/s.scene.json", engine.ActiveScene(), problems))
+        << ::testing::PrintToString(problems.empty() ? "" : problems[0].ToString());
+    Entity* e = engine.ActiveScene().RootEntities().at(0);
+    EXPECT_EQ(e->GetComponent<AllKinds>()->flavor, Flavor::Spicy);
+    EXPECT_EQ(e->GetComponent<Rigidbody>()->constraints,
+              static_cast<RigidbodyConstraints>(6));  // FreezePositionX | FreezePositionY
 }
 
 }  // namespace
