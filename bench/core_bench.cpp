@@ -115,7 +115,7 @@ BENCHMARK(BM_Clone10Entities3Components);
 
 ck::Routine Waiter() {
     while (true)
-        co_await ck::WaitForSeconds(1000.0f);
+        co_await ck::WaitForSeconds{1000.0f};
 }
 
 void BM_Frame1000WaitingRoutines(benchmark::State& state) {
