@@ -461,7 +461,8 @@ Json Definitions() {
     Json name = Json{{"type", "string"}};
     defs["reference"] =
         Json{{"description",
-              "null, or {\"ref\": id in this file}, {\"template\": name}, {\"asset\": name}; any "
+              "null, or {\"ref\": id in this file}, {\"template\": name}, {\"asset\": name}, "
+              "{\"primitive\": \"Cube\"} (a built-in mesh); any "
               "may add \"path\" (a descendant by names) and \"component\" (a type)"},
              {"anyOf",
               {Json{{"type", "null"}},
@@ -470,12 +471,13 @@ Json Definitions() {
                      {{"ref", name},
                       {"template", name},
                       {"asset", name},
+                      {"primitive", name},
                       {"path", name},
                       {"component", name}}},
                     {"additionalProperties", false},
                     {"oneOf",
                      {Json{{"required", {"ref"}}}, Json{{"required", {"template"}}},
-                      Json{{"required", {"asset"}}}}}}}}};
+                      Json{{"required", {"asset"}}}, Json{{"required", {"primitive"}}}}}}}}};
     defs["curve"] =
         Json{{"type", "object"},
              {"properties", {{"keys", {{"type", "array"}, {"items", NumberArray(2, 4)}}}}},

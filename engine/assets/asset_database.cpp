@@ -8,6 +8,7 @@
 #include "engine/assets/document_loader.hpp"
 #include "engine/assets/json_document.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/suggest.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/storage/file_io.hpp"
 
@@ -109,6 +110,24 @@ std::string RelativeFile(std::string_view name, std::string_view kind, std::stri
     if (!module.empty())
         out = std::string(module) + "/";
     return out + std::string(kind) + "/" + std::string(stem) + std::string(suffix);
+}
+
+// The names of the files of a kind in the folder a name's module keeps them in, as they
+// would be written ("Gem" or "match3/Gem"), for "did you mean" hints.
+std::vector<std::string> NamesBeside(std::string_view name, std::string_view kind,
+                                     std::string_view suffix) {
+    std::vector<std::string> out;
+    const std::string module(AssetRoot::Split(name).first);
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(AssetRoot::FolderFor(name, kind), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (EndsWith(file, suffix))
+            out.push_back((module.empty() ? "" : module + "/") +
+                          file.substr(0, file.size() - suffix.size()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace
@@ -386,8 +405,9 @@ AssetDatabase::TemplateRecord* AssetDatabase::LoadTemplate(std::string_view name
     }
     const std::filesystem::path path = TemplatePath(name);
     if (!IsRegularFile(path)) {
-        why = fmt::format("unknown template \"{}\" (no file {})", key,
-                          RelativeFile(key, "templates", kTemplateSuffix));
+        why = fmt::format("unknown template \"{}\" (no file {}){}", key,
+                          RelativeFile(key, "templates", kTemplateSuffix),
+                          DidYouMean(key, NamesBeside(key, "templates", kTemplateSuffix)));
         return nullptr;
     }
     JsonDocument doc;
@@ -459,7 +479,8 @@ bool AssetDatabase::LoadAssetDocument(AssetRecord& record, const JsonDocument& d
         report({"type"},
                TypeRegistry::Instance().IsAmbiguous(n)
                    ? fmt::format("type name \"{}\" is ambiguous: use the qualified name", n)
-                   : fmt::format("unknown type \"{}\"", n));
+                   : fmt::format("unknown type \"{}\"{}", n,
+                                 DidYouMean(n, TypeRegistry::Instance().Names(TypeRole::Asset))));
         return false;
     }
     if (type->Role() != TypeRole::Asset || type->IsAbstract()) {
@@ -498,8 +519,9 @@ AssetDatabase::AssetRecord* AssetDatabase::LoadAsset(std::string_view name, Prob
     }
     const std::filesystem::path path = DataAssetPath(name);
     if (!IsRegularFile(path)) {
-        why = fmt::format("unknown data asset \"{}\" (no file {})", key,
-                          RelativeFile(key, "data", kAssetSuffix));
+        why = fmt::format("unknown data asset \"{}\" (no file {}){}", key,
+                          RelativeFile(key, "data", kAssetSuffix),
+                          DidYouMean(key, NamesBeside(key, "data", kAssetSuffix)));
         return nullptr;
     }
     JsonDocument doc;

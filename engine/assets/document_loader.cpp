@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/layers.hpp"
+#include "engine/core/suggest.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/math/rotation.hpp"
 
@@ -35,7 +36,8 @@ Object* LoadContext::ResolveRef(const Json& value, const std::type_info& target)
 namespace {
 
 constexpr const char* kRefForms =
-    "a reference is {\"ref\": id}, {\"template\": name}, {\"asset\": name} or null";
+    "a reference is {\"ref\": id}, {\"template\": name}, {\"asset\": name} or null (a "
+    "built-in mesh needs no data asset: {\"primitive\": \"Cube\"})";
 
 // The component of `entity` that is a `type`, in attachment order.
 Component* ComponentOfType(const Entity& entity, const TypeInfo& type) {
@@ -74,7 +76,9 @@ void DocumentLoader::CheckKeys(const Json& object, std::initializer_list<const c
             std::string expected;
             for (const char* k : keys)
                 expected += (expected.empty() ? "" : ", ") + std::string(k);
-            ctx_.Error(fmt::format("unknown {} key \"{}\" (expected {})", what, key, expected));
+            ctx_.Error(fmt::format(
+                "unknown {} key \"{}\"{} (expected {})", what, key,
+                DidYouMean(key, std::vector<std::string>(keys.begin(), keys.end())), expected));
         }
     }
 }
@@ -90,7 +94,9 @@ const TypeInfo* DocumentLoader::FindType(const Json& name, const char* what) {
         if (TypeRegistry::Instance().IsAmbiguous(n)) {
             ctx_.Error(fmt::format("type name \"{}\" is ambiguous: use the qualified name", n));
         } else {
-            ctx_.Error(fmt::format("unknown type \"{}\"", n));
+            ctx_.Error(
+                fmt::format("unknown type \"{}\"{}", n,
+                            DidYouMean(n, TypeRegistry::Instance().Names(TypeRole::Component))));
         }
     }
     return type;
@@ -435,7 +441,8 @@ void DocumentLoader::ReadFields(Object& object, const TypeInfo& type, const Json
         PathScope scope(ctx_, it.key());
         const FieldInfo* field = type.FindField(it.key());
         if (!field) {
-            ctx_.Error(fmt::format("unknown field \"{}\" of {}", it.key(), type.Name()));
+            ctx_.Error(fmt::format("unknown field \"{}\" of {}{}", it.key(), type.Name(),
+                                   DidYouMean(it.key(), type.FieldNames())));
             continue;
         }
         ctx_.SetSubject(type.Name() + "." + field->name);
@@ -499,6 +506,43 @@ void DocumentLoader::DestroyBuilt() {
 
 // --- References ---
 
+Object* DocumentLoader::PrimitiveMesh(const Json& shape) {
+    if (!shape.is_string()) {
+        ctx_.Error("\"primitive\" is the name of a built-in mesh, e.g. \"Cube\"");
+        return nullptr;
+    }
+    const std::string key = "(primitive) " + shape.get<std::string>();
+    if (auto it = db_.assets_.find(key); it != db_.assets_.end())
+        return it->second->object.get();
+    // Made like a data asset of type Engine.Mesh naming the shape; kept for the run, since
+    // every scene asking for a cube may share one.
+    const TypeInfo* type = TypeRegistry::Instance().Find("Engine.Mesh");
+    const FieldInfo* field = type ? type->FindField("primitive") : nullptr;
+    std::unique_ptr<Object> mesh = type ? type->Create() : nullptr;
+    auto* asset = dynamic_cast<Asset*>(mesh.get());
+    if (!asset || !field) {
+        ctx_.Error("built-in meshes are not available in this program");
+        return nullptr;
+    }
+    asset->SetName(shape.get<std::string>());
+    void* self = type->FromObject(mesh.get());
+    if (!field->read(type->Upcast(self, field->owner), shape, ctx_))
+        return nullptr;
+    try {
+        asset->OnLoaded();
+    } catch (const std::exception& e) {
+        ctx_.Error(e.what());
+        return nullptr;
+    }
+    auto record = std::make_unique<AssetDatabase::AssetRecord>();
+    record->name = key;
+    record->object = std::move(mesh);
+    record->loading = false;
+    Object* out = record->object.get();
+    db_.assets_[key] = std::move(record);
+    return out;
+}
+
 Object* DocumentLoader::Resolve(const Json& value, const std::type_info& target) {
     if (value.is_null())
         return nullptr;
@@ -509,10 +553,13 @@ Object* DocumentLoader::Resolve(const Json& value, const std::type_info& target)
     int forms = 0;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& k = it.key();
-        if (k == "ref" || k == "template" || k == "asset") {
+        if (k == "ref" || k == "template" || k == "asset" || k == "primitive") {
             ++forms;
         } else if (k != "path" && k != "component") {
-            ctx_.Error(fmt::format("unknown reference key \"{}\"; {}", k, kRefForms));
+            ctx_.Error(fmt::format(
+                "unknown reference key \"{}\"{}; {}", k,
+                DidYouMean(k, {"ref", "template", "asset", "primitive", "path", "component"}),
+                kRefForms));
             return nullptr;
         }
     }
@@ -548,6 +595,10 @@ Object* DocumentLoader::Resolve(const Json& value, const std::type_info& target)
             return nullptr;
         }
         object = record->root.GetObject();
+    } else if (auto it = value.find("primitive"); it != value.end()) {
+        object = PrimitiveMesh(*it);
+        if (!object)
+            return nullptr;
     } else {
         const Json& name = value["asset"];
         if (!name.is_string()) {

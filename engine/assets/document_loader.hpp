@@ -63,6 +63,8 @@ class DocumentLoader {
     bool ReadAsset(Object& asset, const TypeInfo& type, const Json& fields);
 
     Object* Resolve(const Json& value, const std::type_info& target);
+    // {"primitive": "Cube"}: the run's shared built-in mesh of that shape.
+    Object* PrimitiveMesh(const Json& shape);
 
     const std::unordered_map<std::string, Object*>& Ids() const { return ids_; }
 

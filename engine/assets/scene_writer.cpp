@@ -34,8 +34,12 @@ class SaveContext final : public WriteContext {
             return nullptr;
         if (auto it = ids.find(object); it != ids.end())
             return Json{{"ref", it->second}};
-        if (const std::string* name = db_.DataAssetName(*object))
+        if (const std::string* name = db_.DataAssetName(*object)) {
+            constexpr std::string_view kPrimitive = "(primitive) ";
+            if (name->rfind(kPrimitive, 0) == 0)
+                return Json{{"primitive", name->substr(kPrimitive.size())}};
             return Json{{"asset", *name}};
+        }
         const Entity* entity = dynamic_cast<const Entity*>(object);
         const auto* component = dynamic_cast<const Component*>(object);
         if (component)

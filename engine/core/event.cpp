@@ -7,6 +7,7 @@
 
 #include "engine/core/entity.hpp"
 #include "engine/core/event_internal.hpp"
+#include "engine/core/suggest.hpp"
 #include "engine/core/type_registry.hpp"
 
 namespace ck {
@@ -347,7 +348,8 @@ bool EventBase::BindEntry(WiredEntry& entry, Object* target, std::string_view op
     errorPath = "operation";
     const OperationInfo* op = type->FindOperation(operation);
     if (!op) {
-        error = fmt::format("{} has no operation \"{}\"", type->Name(), operation);
+        error = fmt::format("{} has no operation \"{}\"{}", type->Name(), operation,
+                            DidYouMean(operation, type->OperationNames()));
         return false;
     }
     entry.target = RefBase(target);

@@ -7,10 +7,25 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/suggest.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/math/rotation.hpp"
 
 namespace ck {
+
+namespace detail {
+
+std::string UnknownEnumValue(const std::string& value, const EnumInfo* info) {
+    if (!info)
+        return "unknown value \"" + value + "\" of enumeration";
+    std::vector<std::string> names;
+    for (const auto& [name, v] : info->values)
+        names.push_back(name);
+    return "unknown value \"" + value + "\" of " + info->name + DidYouMean(value, names) +
+           " (values: " + JoinNames(names) + ")";
+}
+
+}  // namespace detail
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {

@@ -165,6 +165,11 @@ struct FieldTraits<std::string> {
     }
 };
 
+namespace detail {
+// "unknown value "Smoth" of Game.Mode; did you mean "Smooth"? (values: Off, Smooth)".
+std::string UnknownEnumValue(const std::string& value, const EnumInfo* info);
+}  // namespace detail
+
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
@@ -182,8 +187,7 @@ struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
         if (j.is_string()) {
             const std::int64_t* value = info ? info->ValueOf(j.get<std::string>()) : nullptr;
             if (!value) {
-                ctx.Error("unknown value \"" + j.get<std::string>() + "\" of " +
-                          (info ? info->name : std::string("enumeration")));
+                ctx.Error(detail::UnknownEnumValue(j.get<std::string>(), info));
                 return false;
             }
             v = static_cast<V>(*value);

@@ -1,5 +1,7 @@
 #include "engine/core/type_registry.hpp"
 
+#include "engine/core/suggest.hpp"
+
 #include <fmt/format.h>
 
 namespace ck {
@@ -128,6 +130,34 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
     return false;
 }
 
+std::vector<std::string> TypeInfo::FieldNames() const {
+    std::vector<std::string> out;
+    for (const FieldInfo* f : AllFields())
+        out.push_back(f->name);
+    return out;
+}
+
+std::vector<std::string> TypeInfo::OperationNames() const {
+    std::vector<std::string> out;
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        for (const OperationInfo& op : t->OwnOperations())
+            out.push_back(op.name);
+    }
+    return out;
+}
+
+std::vector<std::string> TypeRegistry::Names(std::optional<TypeRole> role) const {
+    std::vector<std::string> out;
+    for (const TypeInfo* t : order_) {
+        if ((role && t->Role() != *role) || t->IsAbstract())
+            continue;
+        out.push_back(t->Name());
+        if (t->ShortName() != t->Name())
+            out.push_back(t->ShortName());
+    }
+    return out;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
     for (const TypeInfo* t = this; t; t = t->Base())
@@ -217,7 +247,8 @@ void TypeInfo::VisitRefs(void* self, RefVisitor& visitor) const {
 void TypeInfo::Invoke(Object& self, std::string_view operation) const {
     const OperationInfo* op = FindOperation(operation);
     if (!op) {
-        throw ArgumentError(fmt::format("{} has no operation {}", name_, operation));
+        throw ArgumentError(fmt::format("{} has no operation {}{}", name_, operation,
+                                        DidYouMean(operation, OperationNames())));
     }
     if (op->hasParam) {
         throw ArgumentError(fmt::format("{}.{} needs an argument", name_, op->Signature()));

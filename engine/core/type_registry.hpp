@@ -92,6 +92,9 @@ class TypeInfo {
     const FieldInfo* FindField(std::string_view name) const;
     // Most-derived first, so a subclass's operation hides its base's.
     const OperationInfo* FindOperation(std::string_view name) const;
+    // The names scene data may use, for "did you mean" hints.
+    std::vector<std::string> FieldNames() const;
+    std::vector<std::string> OperationNames() const;
     // Required companion components, added before this one.
     const std::vector<std::type_index>& Requires() const { return requires_; }
 
@@ -151,6 +154,9 @@ class TypeRegistry {
     // True when a short name belongs to several types (files must qualify it).
     bool IsAmbiguous(std::string_view shortName) const;
     std::vector<const TypeInfo*> All() const;
+    // Qualified and short names of the concrete types of a role (every role when
+    // `role` is empty), for "did you mean" hints.
+    std::vector<std::string> Names(std::optional<TypeRole> role = std::nullopt) const;
 
     const EnumInfo* FindEnum(std::type_index type) const;
     const EnumInfo* FindEnum(std::string_view name) const;

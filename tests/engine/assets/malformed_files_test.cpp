@@ -115,11 +115,13 @@ TEST_F(MalformedFilesTest, EveryProblemIsReportedWithItsFileAndLine) {
         {"unknown field",
          {{"scenes/s.scene.json", ProbeScene("\"valeu\": 1")}},
          "scenes/s.scene.json",
-         "scenes/s.scene.json:3: unknown field \"valeu\" of Tests.Assets.Probe"},
+         "scenes/s.scene.json:3: unknown field \"valeu\" of Tests.Assets.Probe; did you mean "
+         "\"value\"?"},
         {"unknown entity key",
          {{"scenes/s.scene.json", "{\"entities\": [{\n \"nmae\": \"A\"}]}"}},
          "scenes/s.scene.json",
-         "scenes/s.scene.json:2: unknown entity key \"nmae\" (expected id, name, tag, layer, "
+         "scenes/s.scene.json:2: unknown entity key \"nmae\"; did you mean \"name\"? (expected id, "
+         "name, tag, layer, "
          "active, position, rotation, scale, components, children, template, overrides)"},
         {"wrong value type",
          {{"scenes/s.scene.json", ProbeScene("\"note\": 5")}},
@@ -160,7 +162,7 @@ TEST_F(MalformedFilesTest, EveryProblemIsReportedWithItsFileAndLine) {
                "\"onPing\": [{\"target\": {\"ref\": \"probe\"}, \"operation\": \"Pong\"}]")}},
          "scenes/s.scene.json",
          "scenes/s.scene.json:3: Tests.Assets.Probe.onPing: Tests.Assets.Probe has no operation "
-         "\"Pong\""},
+         "\"Pong\"; did you mean \"Ping\"?"},
         {"listener that does not take the event's argument",
          {{"scenes/s.scene.json",
            ProbeScene("\"onValue\": [{\"target\": {\"ref\": \"probe\"}, \"operation\": "
