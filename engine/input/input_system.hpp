@@ -51,7 +51,21 @@ class InputSystem : public EngineModule {
     void ConnectDevice(DeviceType type);
     void DisconnectDevice(DeviceType type);
     bool IsConnected(DeviceType type) const { return connected_[static_cast<int>(type)]; }
+    // Connected, or stood in for by an on-screen control.
+    bool IsAvailable(DeviceType type) const;
+    // The available devices.
     std::vector<InputDevice> Devices() const;
+
+    // --- On-screen sticks: a stick drawn on the screen drives the control paths of its
+    // device ("<Joystick>/stick") next to the real device, and makes that device count as
+    // available while it exists. The device state that named axes read stays the real
+    // device's, so a consumer adding the on-screen values to the axes counts them once.
+    // Values apply at once (the next action update sees them); the strongest stick wins. ---
+    int AddOnScreenStick(Stick stick);  // a handle for the two calls below
+    void SetOnScreenStick(int handle, Vector2 value);
+    void RemoveOnScreenStick(int handle);
+    // What a control path of the stick reads: the real stick or the strongest on-screen one.
+    Vector2 StickControlValue(Stick stick) const;
 
     // --- Settings. ---
     // The left mouse button acts as a touch (finger 0) while no finger is down.
@@ -116,6 +130,14 @@ class InputSystem : public EngineModule {
     std::optional<int> mouseFinger_;  // finger holding the simulated mouse button
     InputAxes axes_;
     std::int64_t updates_ = 0;
+
+    struct OnScreenStick {
+        int handle;
+        Stick stick;
+        Vector2 value;
+    };
+    std::vector<OnScreenStick> onScreenSticks_;
+    int nextOnScreenStick_ = 1;
 
     std::vector<std::pair<int, AppliedListener>> listeners_;
     int nextListener_ = 1;
