@@ -1,11 +1,13 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type_registry.hpp"
+#include "hud/count_to_percent.hpp"
 #include "hud/progress_bar_attribute.hpp"
 #include "hud/refresh_coin_value_action.hpp"
 #include "hud/refresh_progress_amount_action.hpp"
@@ -102,6 +104,16 @@ bool UpdateLevelTimerAction::Iterate() {
     return true;
 }
 
+// --- CountToPercent ---
+
+void CountToPercent::SetCount(int count) {
+    const float percent =
+        goal > 0 ? std::clamp(100.0f * static_cast<float>(count) / static_cast<float>(goal), 0.0f,
+                              100.0f)
+                 : 0.0f;
+    onPercent.Invoke(percent);
+}
+
 // --- Registration ---
 
 CK_REGISTER_TYPE(RefreshCoinValueAction, "Brovik.Hud.Actions.RefreshCoinValueAction") {
@@ -132,6 +144,13 @@ CK_REGISTER_TYPE(UpdateLevelTimerAction, "Brovik.Hud.Actions.UpdateLevelTimerAct
     type.Base<framework::IterableUpdateAction>()
         .Field("timerTextValue", &UpdateLevelTimerAction::timerTextValue)
         .Operation("StartAction", &UpdateLevelTimerAction::StartAction);
+}
+
+CK_REGISTER_TYPE(CountToPercent, "Casualkit.Hud.CountToPercent") {
+    type.Base<Component>()
+        .Field("goal", &CountToPercent::goal)
+        .Field("onPercent", &CountToPercent::onPercent)
+        .Operation("SetCount", &CountToPercent::SetCount);
 }
 
 }  // namespace ck::hud
