@@ -33,7 +33,14 @@ bool Finite(Vector2 v) {
 
 }  // namespace
 
-InputSystem::InputSystem() = default;
+InputSystem::InputSystem() {
+    static std::uint64_t made = 0;
+    serial_ = ++made;
+}
+
+InputSystem::~InputSystem() {
+    ForgetInputSystem(this);
+}
 
 // --- Feeding ---
 

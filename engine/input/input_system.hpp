@@ -21,9 +21,14 @@
 
 namespace ck {
 
+class InputSystem;
+// Called by an input system going away, so Input::System() stops handing it out.
+void ForgetInputSystem(const InputSystem* system);
+
 class InputSystem : public EngineModule {
   public:
     InputSystem();
+    ~InputSystem() override;
     int Order() const override { return 0; }
     void OnInput() override;
 
@@ -96,6 +101,9 @@ class InputSystem : public EngineModule {
     const InputAxes& Axes() const { return axes_; }
     // How many OnInput updates have run.
     std::int64_t UpdateCount() const { return updates_; }
+    // Unique to this input system in the run (addresses are reused; these are not), so
+    // (Serial, UpdateCount) names one frame's input state.
+    std::uint64_t Serial() const { return serial_; }
 
     // --- Observers: called for each fed event as it is applied (the recorder). ---
     using AppliedListener = std::function<void(const InputEvent&)>;
@@ -130,6 +138,7 @@ class InputSystem : public EngineModule {
     std::optional<int> mouseFinger_;  // finger holding the simulated mouse button
     InputAxes axes_;
     std::int64_t updates_ = 0;
+    std::uint64_t serial_;
 
     struct OnScreenStick {
         int handle;
