@@ -41,6 +41,7 @@ ck::Text* Label(ck::Scene& scene, ck::Transform* parent, const char* text) {
     ck::Entity* e = scene.CreateEntity("Label", parent);
     auto* label = e->AddComponent<ck::Text>();
     label->text = text;
+    label->raycastTarget = false;  // over the stick, like a HUD's read-outs
     return label;
 }
 
@@ -80,6 +81,8 @@ void BM_JoystickHudFrame(benchmark::State& state) {
     coins->actionTime = 1e9f;
     ck::RectTransform* frame = Element(scene, "Bar", root, {400, 30});
     ck::RectTransform* fill = Element(scene, "Fill", &frame->GetTransform(), {400, 30});
+    frame->GetEntity().GetComponent<ck::Image>()->raycastTarget = false;
+    fill->GetEntity().GetComponent<ck::Image>()->raycastTarget = false;
     ck::Entity* barEntity = scene.CreateEntity("Progress");
     barEntity->SetActive(false);
     auto* bar = barEntity->AddComponent<ck::hud::ProgressBarAttribute>();
@@ -116,8 +119,10 @@ void BM_JoystickHudFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    if (!coins->IsActive() || !slide->IsActive() || !timer->IsActive() || !joystick->IsHeld())
-        state.SkipWithError("the HUD actions or the stick stopped");
+    if (!coins->IsActive() || !slide->IsActive() || !timer->IsActive())
+        state.SkipWithError("a HUD action stopped");
+    if (!joystick->IsHeld())
+        state.SkipWithError("the stick was let go");
 }
 BENCHMARK(BM_JoystickHudFrame)->Unit(benchmark::kMicrosecond);
 
