@@ -30,10 +30,28 @@ std::size_t GamepadIndex(GamepadButton button) {
     return static_cast<std::size_t>(b);
 }
 
+// The current engine's input system, remembered: game code reads input many times a
+// frame, and finding a module by type is a search. Forgotten when that system goes.
+Engine* g_cachedEngine = nullptr;
+InputSystem* g_cachedSystem = nullptr;
+
 }  // namespace
 
+void ForgetInputSystem(const InputSystem* system) {
+    if (g_cachedSystem == system) {
+        g_cachedSystem = nullptr;
+        g_cachedEngine = nullptr;
+    }
+}
+
 InputSystem& Input::System() {
-    return Engine::Current().GetModule<InputSystem>();
+    Engine& engine = Engine::Current();
+    if (g_cachedSystem && g_cachedEngine == &engine)
+        return *g_cachedSystem;
+    InputSystem& system = engine.GetModule<InputSystem>();
+    g_cachedEngine = &engine;
+    g_cachedSystem = &system;
+    return system;
 }
 
 bool Input::GetKey(KeyCode key) {

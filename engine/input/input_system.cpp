@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -31,7 +33,14 @@ bool Finite(Vector2 v) {
 
 }  // namespace
 
-InputSystem::InputSystem() = default;
+InputSystem::InputSystem() {
+    static std::uint64_t made = 0;
+    serial_ = ++made;
+}
+
+InputSystem::~InputSystem() {
+    ForgetInputSystem(this);
+}
 
 // --- Feeding ---
 
@@ -175,6 +184,38 @@ void InputSystem::SetJoystickButton(int button, bool pressed) {
 
 // --- Devices ---
 
+int InputSystem::AddOnScreenStick(Stick stick) {
+    const int handle = nextOnScreenStick_++;
+    onScreenSticks_.push_back(OnScreenStick{handle, stick, Vector2(0.0f)});
+    return handle;
+}
+
+void InputSystem::SetOnScreenStick(int handle, Vector2 value) {
+    for (OnScreenStick& s : onScreenSticks_) {
+        if (s.handle == handle)
+            s.value = value;
+    }
+}
+
+void InputSystem::RemoveOnScreenStick(int handle) {
+    std::erase_if(onScreenSticks_, [&](const OnScreenStick& s) { return s.handle == handle; });
+}
+
+Vector2 InputSystem::StickControlValue(Stick stick) const {
+    Vector2 best = stick == Stick::GamepadLeft    ? gamepad_.leftStick
+                   : stick == Stick::GamepadRight ? gamepad_.rightStick
+                                                  : joystick_.stick;
+    float bestLength = glm::dot(best, best);
+    for (const OnScreenStick& s : onScreenSticks_) {
+        const float length = glm::dot(s.value, s.value);
+        if (s.stick == stick && length > bestLength) {
+            best = s.value;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
 void InputSystem::ConnectDevice(DeviceType type) {
     connected_[static_cast<int>(type)] = true;
 }
@@ -202,10 +243,18 @@ void InputSystem::DisconnectDevice(DeviceType type) {
     }
 }
 
+bool InputSystem::IsAvailable(DeviceType type) const {
+    if (IsConnected(type))
+        return true;
+    return std::any_of(onScreenSticks_.begin(), onScreenSticks_.end(), [&](const OnScreenStick& s) {
+        return (s.stick == Stick::Joystick ? DeviceType::Joystick : DeviceType::Gamepad) == type;
+    });
+}
+
 std::vector<InputDevice> InputSystem::Devices() const {
     std::vector<InputDevice> out;
     for (int i = 0; i < kDeviceTypeCount; ++i) {
-        if (!connected_[i])
+        if (!IsAvailable(static_cast<DeviceType>(i)))
             continue;
         auto type = static_cast<DeviceType>(i);
         out.push_back(InputDevice{type, i + 1, DeviceLayoutName(type)});

@@ -22,9 +22,14 @@
 
 namespace ck {
 
+class InputSystem;
+// Called by an input system going away, so Input::System() stops handing it out.
+void ForgetInputSystem(const InputSystem* system);
+
 class InputSystem : public EngineModule {
   public:
     InputSystem();
+    ~InputSystem() override;
     int Order() const override { return 0; }
     void OnInput() override;
 
@@ -52,7 +57,21 @@ class InputSystem : public EngineModule {
     void ConnectDevice(DeviceType type);
     void DisconnectDevice(DeviceType type);
     bool IsConnected(DeviceType type) const { return connected_[static_cast<int>(type)]; }
+    // Connected, or stood in for by an on-screen control.
+    bool IsAvailable(DeviceType type) const;
+    // The available devices.
     std::vector<InputDevice> Devices() const;
+
+    // --- On-screen sticks: a stick drawn on the screen drives the control paths of its
+    // device ("<Joystick>/stick") next to the real device, and makes that device count as
+    // available while it exists. The device state that named axes read stays the real
+    // device's, so a consumer adding the on-screen values to the axes counts them once.
+    // Values apply at once (the next action update sees them); the strongest stick wins. ---
+    int AddOnScreenStick(Stick stick);  // a handle for the two calls below
+    void SetOnScreenStick(int handle, Vector2 value);
+    void RemoveOnScreenStick(int handle);
+    // What a control path of the stick reads: the real stick or the strongest on-screen one.
+    Vector2 StickControlValue(Stick stick) const;
 
     // --- Settings. ---
     // The left mouse button acts as a touch (finger 0) while no finger is down.
@@ -83,6 +102,9 @@ class InputSystem : public EngineModule {
     const InputAxes& Axes() const { return axes_; }
     // How many OnInput updates have run.
     std::int64_t UpdateCount() const { return updates_; }
+    // Unique to this input system in the run (addresses are reused; these are not), so
+    // (Serial, UpdateCount) names one frame's input state.
+    std::uint64_t Serial() const { return serial_; }
 
     // --- Observers: called for each fed event as it is applied (the recorder). ---
     // The listener stays until the Connection goes (or the input system does).
@@ -117,6 +139,15 @@ class InputSystem : public EngineModule {
     std::optional<int> mouseFinger_;  // finger holding the simulated mouse button
     InputAxes axes_;
     std::int64_t updates_ = 0;
+    std::uint64_t serial_;
+
+    struct OnScreenStick {
+        int handle;
+        Stick stick;
+        Vector2 value;
+    };
+    std::vector<OnScreenStick> onScreenSticks_;
+    int nextOnScreenStick_ = 1;
 
     Event<InputEvent> applied_;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/asset.hpp"
 #include "engine/core/object.hpp"
 #include "engine/render/rect.hpp"
+#include "engine/render/sprite_shape.hpp"
 
 namespace ck {
 
@@ -33,6 +34,21 @@ class Sprite final : public Asset {
     float pixelsPerUnit = 100.0f;
     // Left, bottom, right, top borders in pixels, for sliced drawing.
     Vector4 border{0.0f};
+
+    // Without a texture, a shape drawn in code: a `shapeSize` pixels square image of a
+    // circle, a ring `ringWidth` thick or a rectangle with corners of `cornerRadius`, its
+    // edge fading over `softness` pixels.
+    SpriteShape shape = SpriteShape::None;
+    int shapeSize = 128;
+    float cornerRadius = 24.0f;
+    float ringWidth = 12.0f;
+    float softness = 1.5f;
+
+    // The shape this sprite draws when it has no texture (None when it has one).
+    SpriteShapeSpec ShapeSpec() const;
+    // The borders sliced drawing uses: `border`, or for a rounded rectangle without one its
+    // corners, so that it stretches without bending them.
+    Vector4 SliceBorder() const;
 
     // The rectangle in pixels, the texture's full size when `rect` is empty.
     Rect PixelRect() const;

@@ -32,7 +32,7 @@ bool DeviceAllowed(DeviceLayout layout, const std::optional<std::vector<InputDev
 bool Connected(DeviceLayout layout, const InputSystem& system) {
     for (int i = 0; i < kDeviceTypeCount; ++i) {
         auto type = static_cast<DeviceType>(i);
-        if (system.IsConnected(type) && LayoutMatches(layout, type))
+        if (system.IsAvailable(type) && LayoutMatches(layout, type))
             return true;
     }
     return false;

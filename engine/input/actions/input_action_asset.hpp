@@ -1,6 +1,6 @@
 #pragma once
 // An input-action set: maps of actions bound to controls, and control schemes, built
-// from a definition (assets/input/*.inputactions.json):
+// from a definition (assets/input/input/*.inputactions.json):
 //
 //   {"name": "PlayerInput",
 //    "maps": [{"name": "Player", "id": "…",

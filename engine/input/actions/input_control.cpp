@@ -431,9 +431,9 @@ InputValue ReadControl(const InputSystem& s, const ControlRef& c) {
         case Source::PointerPress:
             return Scalar(c, s.PointerPressed() ? 1.0f : 0.0f);
         case Source::GamepadLeftStick:
-            return Vector(c, s.Gamepad().leftStick);
+            return Vector(c, s.StickControlValue(Stick::GamepadLeft));
         case Source::GamepadRightStick:
-            return Vector(c, s.Gamepad().rightStick);
+            return Vector(c, s.StickControlValue(Stick::GamepadRight));
         case Source::GamepadDpad:
             return Vector(c, s.Gamepad().Dpad());
         case Source::GamepadButton:
@@ -442,7 +442,7 @@ InputValue ReadControl(const InputSystem& s, const ControlRef& c) {
         case Source::GamepadTrigger:
             return Scalar(c, c.index == 0 ? s.Gamepad().leftTrigger : s.Gamepad().rightTrigger);
         case Source::JoystickStick:
-            return Vector(c, s.Joystick().stick);
+            return Vector(c, s.StickControlValue(Stick::Joystick));
         case Source::JoystickButton:
             return Scalar(
                 c, s.Joystick().buttons.held[static_cast<std::size_t>(c.index)] ? 1.0f : 0.0f);

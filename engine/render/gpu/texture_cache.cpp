@@ -79,6 +79,31 @@ void TextureCache::Clear() {
             glDeleteTextures(1, &t.id);
     }
     textures_.clear();
+    for (auto& [spec, t] : shapes_)
+        glDeleteTextures(1, &t.id);
+    shapes_.clear();
+}
+
+const GpuTexture& TextureCache::ForSprite(const Sprite* sprite) {
+    if (!sprite)
+        return white_;
+    if (const Texture* texture = sprite->texture.TryGet())
+        return Get(texture);
+    const SpriteShapeSpec spec = sprite->ShapeSpec();
+    if (spec.shape == SpriteShape::None)
+        return white_;
+    for (const auto& [s, t] : shapes_) {
+        if (s == spec)
+            return t;
+    }
+    int size = 0;
+    const std::vector<std::uint8_t> pixels = RasterizeSpriteShape(spec, size);
+    GpuTexture out;
+    out.id = MakeTexture(size, size, pixels.data(), GL_LINEAR, GL_CLAMP_TO_EDGE, false);
+    out.width = out.height = size;
+    out.slot = nextSlot_++;
+    shapes_.emplace_back(spec, out);
+    return shapes_.back().second;
 }
 
 void TextureCache::Forget(std::uint64_t textureId) {

@@ -8,9 +8,15 @@
 
 #include "engine/render/gpu/gl.hpp"
 
+#include <deque>
+#include <utility>
+
+#include "engine/render/sprite_shape.hpp"
+
 namespace ck {
+class Sprite;
 class Texture;
-}
+}  // namespace ck
 
 namespace ck::gpu {
 
@@ -33,6 +39,8 @@ class TextureCache {
     const GpuTexture& ParticleDot() const { return dot_; }
     // The asset's texture, loaded on first use; White() when it has no readable image.
     const GpuTexture& Get(const Texture* texture);
+    // What a sprite draws with: its texture, the shape it makes in code, or White().
+    const GpuTexture& ForSprite(const Sprite* sprite);
     void Forget(std::uint64_t textureId);
     void Clear();
 
@@ -42,6 +50,8 @@ class TextureCache {
     GpuTexture white_;
     GpuTexture dot_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    // Shapes are few and shared by every sprite that asks for the same one.
+    std::deque<std::pair<SpriteShapeSpec, GpuTexture>> shapes_;  // references stay valid
     std::uint32_t nextSlot_ = 2;
 };
 

@@ -107,7 +107,7 @@ void UiBuilder::EmitImage(const Image& image, const Matrix4x4& m, const Rect& re
     std::uint8_t mode = kQuadTextured;
     if (sprite) {
         const Texture* texture = sprite->texture.TryGet();
-        const GpuTexture& gpu = textures_.Get(texture);
+        const GpuTexture& gpu = textures_.ForSprite(sprite);
         texW = texture && texture->width > 0 ? static_cast<float>(texture->width)
                                              : static_cast<float>(gpu.width);
         texH = texture && texture->height > 0 ? static_cast<float>(texture->height)
@@ -146,7 +146,7 @@ void UiBuilder::EmitImage(const Image& image, const Matrix4x4& m, const Rect& re
 
     switch (image.type) {
         case ImageType::Sliced: {
-            const Vector4 b = sprite ? sprite->border : Vector4(0.0f);
+            const Vector4 b = sprite ? sprite->SliceBorder() : Vector4(0.0f);
             if (b.x + b.y + b.z + b.w <= 0.0f)
                 break;
             Vector4 u = b / ratio;  // border in canvas units

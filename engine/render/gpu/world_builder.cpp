@@ -341,7 +341,7 @@ void WorldBuilder::EmitSprite(const SpriteRenderer& sr) {
     if (!sprite)
         return;
     const Texture* texture = sprite->texture.TryGet();
-    const GpuTexture& gpu = textures_.Get(texture);
+    const GpuTexture& gpu = textures_.ForSprite(sprite);
     const Material* material = sr.EffectiveMaterial(0);
     const Color color = sr.color * (material ? material->MainColor() : Color::white);
     if (!(color.a > 0.0f))
@@ -375,14 +375,15 @@ void WorldBuilder::EmitSprite(const SpriteRenderer& sr) {
         quads_.AddQuad(corners, uvs, packed, kQuadTextured);
     };
 
-    const Vector4 border = sprite->border / ppu;  // left, bottom, right, top in units
+    const Vector4 slice = sprite->SliceBorder();
+    const Vector4 border = slice / ppu;  // left, bottom, right, top in units
     if (sr.drawMode == SpriteDrawMode::Sliced &&
         (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0)) {
         const float xs[4] = {origin.x, origin.x + border.x, origin.x + size.x - border.z,
                              origin.x + size.x};
         const float ys[4] = {origin.y, origin.y + border.y, origin.y + size.y - border.w,
                              origin.y + size.y};
-        const Vector4 bu = sprite->border;
+        const Vector4 bu = slice;
         const float us[4] = {uvMin.x, (pixels.x + bu.x) / texW,
                              (pixels.x + pixels.width - bu.z) / texW, uvMax.x};
         const float vs[4] = {uvMin.y, (pixels.y + bu.y) / texH,

@@ -16,7 +16,7 @@
 namespace ck::test {
 namespace {
 
-const std::string kInputDir = std::string(CASUALKIT_SOURCE_ASSETS) + "/input/";
+const std::string kInputDir = std::string(CASUALKIT_SOURCE_ASSETS) + "/input/input/";
 
 // Every notice of one action, in order.
 struct Notice {
