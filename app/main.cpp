@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/analytics_command.hpp"
 #include "app/launcher.hpp"
 #include "app/play_command.hpp"
 #include "app/session.hpp"
@@ -145,6 +146,14 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
 
+    ck::app::AnalyticsOptions analytics;
+    CLI::App* analyticsCmd = app.add_subcommand(
+        "analytics", "Summarise the analytics events of a data folder (sent and waiting)");
+    analyticsCmd->add_option("--data-dir", analytics.dataDir,
+                             "Data folder to read (default: the game's data folder)");
+    analyticsCmd->add_option("--html", analytics.html,
+                             "Also write the figures as charts into one HTML page");
+
     CLI11_PARSE(app, argc, argv);
     if (!dataDir.empty())
         ck::DataFolder::SetOverride(dataDir);
@@ -156,6 +165,8 @@ int main(int argc, char** argv) {
             return RunHeadless(run);
         if (*checkCmd)
             return Check(checkFiles);
+        if (*analyticsCmd)
+            return ck::app::RunAnalytics(analytics);
         std::string error;
         if (*shotCmd) {
             if (!shotSize.empty() &&
