@@ -18,6 +18,7 @@
 #include "engine/platform/window_loop.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/sdk/ad_sdk.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
@@ -243,6 +244,8 @@ int RunLauncher(const LauncherOptions& options) {
         return RunWithoutDisplay(kHeadlessDemoScene, "no window could be opened (" + error + ")",
                                  options.headlessFrames, options.setup, kCommandsHint);
     }
+    // Someone watches: shown ads wait for their close button.
+    sdk::AdSdk::SetPlayerPresent(true);
     int status = 0;
     {
         Engine engine;

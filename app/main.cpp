@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/analytics_command.hpp"
 #include "app/launcher.hpp"
 #include "app/play_command.hpp"
 #include "app/session.hpp"
@@ -233,6 +234,14 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
 
+    ck::app::AnalyticsOptions analytics;
+    CLI::App* analyticsCmd = app.add_subcommand(
+        "analytics", "Summarise the analytics events of a data folder (sent and waiting)");
+    analyticsCmd->add_option("--data-dir", analytics.dataDir,
+                             "Data folder to read (default: the game's data folder)");
+    analyticsCmd->add_option("--html", analytics.html,
+                             "Also write the figures as charts into one HTML page");
+
     std::string typesPattern;
     bool typesJson = false;
     CLI::App* typesCmd = app.add_subcommand(
@@ -268,6 +277,8 @@ int main(int argc, char** argv) {
             return RunHeadless(run);
         if (*checkCmd)
             return Check(checkFiles);
+        if (*analyticsCmd)
+            return ck::app::RunAnalytics(analytics);
         if (*typesCmd)
             return Types(typesPattern, typesJson);
         if (*schemaCmd)

@@ -11,6 +11,7 @@
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_loop.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/sdk/ad_sdk.hpp"
 
 namespace ck::app {
 
@@ -48,6 +49,8 @@ int RunPlay(const PlayOptions& options) {
     Log::Info(fmt::format("Window {}x{} on {} ({}){}", window->DrawableSize().x,
                           window->DrawableSize().y, window->Driver(), window->GlVersion(),
                           window->VsyncActive() ? ", vsync" : ""));
+    // Someone watches: shown ads wait for their close button.
+    sdk::AdSdk::SetPlayerPresent(true);
     int status = 0;
     {
         Engine engine;

@@ -79,6 +79,8 @@ AdSimulation AdSimulation::FromSettings() {
 }
 
 AdSdk::AdSdk() : simulation_(AdSimulation::FromSettings()) {
+    static std::uint64_t serials = 0;
+    serial_ = ++serials;
     Reseed();
 }
 

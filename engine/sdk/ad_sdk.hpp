@@ -105,6 +105,8 @@ class AdSdk final : public EngineModule {
 
     // The module of the current engine (made on first use).
     static AdSdk& Get();
+    // Tells this SDK apart from those of earlier engines (tests make one engine each).
+    std::uint64_t Serial() const { return serial_; }
     // Whether someone watches: shown ads then wait for their close button. Process-wide; the
     // windowed commands turn it on.
     static void SetPlayerPresent(bool present);
@@ -210,6 +212,7 @@ class AdSdk final : public EngineModule {
     std::map<std::pair<double, std::uint64_t>, std::function<void()>> pending_;
     std::uint64_t nextSeq_ = 0;
     Ref<Entity> overlay_;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace ck::sdk

@@ -96,7 +96,7 @@ Ref<Entity> AdViews::MakeOverlay() {
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = Vector2(720.0f, 1280.0f);
-    scaler->matchWidthOrHeight = 0.5f;
+    scaler->matchWidthOrHeight = 1.0f;  // a phone's height: the ad keeps its size at 16:9
     root->AddComponent<GraphicRaycaster>();
     engine.DontDestroyOnLoad(*root);
     return Ref<Entity>(root);

@@ -18,7 +18,7 @@ class AdViews {
   public:
     static constexpr int kSortingOrder = 32500;
 
-    // The overlay canvas (laid out for a phone held upright, 720 x 1280).
+    // The overlay canvas: laid out for a phone held upright (720 x 1280), scaled by height.
     static Ref<Entity> MakeOverlay();
     // A full-screen ad: a dimmed backdrop, the ad card (a click on it is an ad click), a
     // status line and the close button.

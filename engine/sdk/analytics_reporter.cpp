@@ -278,6 +278,16 @@ void AnalyticsReporter::ReportEvent(std::string_view name, const AnalyticsParame
                                std::strerror(errno)));
     buffered_ += out;
     ++bufferedCount_;
+    if (recent_.size() == kRecent)
+        recent_.pop_front();
+    std::string line(name);
+    for (const auto& [key, value] : params) {
+        line += ' ';
+        line += key;
+        line += '=';
+        line += ToString(value);
+    }
+    recent_.push_back(std::move(line));
 }
 
 std::size_t AnalyticsReporter::SendBufferedEvents() {

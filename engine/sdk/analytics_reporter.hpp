@@ -17,6 +17,7 @@
 // torn by a kill from the end of either file. One reporter per folder at a time.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -61,6 +62,10 @@ class AnalyticsReporter {
     std::int64_t ReportedCount() const { return seq_; }
     const std::string& SessionId() const { return session_; }
     const std::filesystem::path& Folder() const { return folder_; }
+    // The last kRecent events reported by this reporter, oldest first, as "name k=v k=v"
+    // (for debug panels).
+    static constexpr std::size_t kRecent = 6;
+    const std::deque<std::string>& Recent() const { return recent_; }
 
     // One line of either file (without its newline), and back; nullopt for a line that is
     // not an event.
@@ -80,6 +85,7 @@ class AnalyticsReporter {
     std::string buffered_;  // the lines not yet sent, newline-terminated
     std::size_t bufferedCount_ = 0;
     std::string scratch_;
+    std::deque<std::string> recent_;
 };
 
 }  // namespace ck::sdk

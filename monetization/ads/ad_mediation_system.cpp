@@ -186,8 +186,9 @@ void AdMediationSystem::Init() {
         return;
     }
     if (sdk.IsInitializing()) {
-        // Another system's set-up is on its way: hear its end, but set up nothing twice.
-        sdk.onSdkInitialized.AddListener(this, &AdMediationSystem::RaiseInitialized);
+        // Another system started the SDK: its set-up runs when the SDK is ready, or this
+        // one's if that system is gone by then (Initialize sets up once per SDK).
+        sdk.onSdkInitialized.AddListener(this, &AdMediationSystem::Initialize);
         return;
     }
     sdk.SetSdkKey(adMediationKey);
@@ -196,11 +197,14 @@ void AdMediationSystem::Init() {
     state_->Report("AdMediationSystem Configured");
 }
 
-void AdMediationSystem::RaiseInitialized() {
-    onInitialized.Invoke();
-}
-
 void AdMediationSystem::Initialize(const sdk::AdSdkConfiguration&) {
+    static std::uint64_t setUpFor = 0;  // the SDK whose handlers are subscribed
+    AdSdk& sdk = AdSdk::Get();
+    if (setUpFor == sdk.Serial()) {
+        onInitialized.Invoke();
+        return;
+    }
+    setUpFor = sdk.Serial();
     if (interstitial && !interstitialAdUnitId.empty())
         InitializeInterstitialAds();
     if (reward && !rewardedAdUnitId.empty())

@@ -96,8 +96,6 @@ class AdMediationSystem : public framework::BaseSystem {
     static void ResetStatics();
 
   private:
-    void RaiseInitialized();
-
     bool _isMRecShowing = false;
     std::shared_ptr<MediationState> state_;
 };
