@@ -6,10 +6,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_database.hpp"
+#include "engine/assets/asset_root.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_feed.hpp"
 #include "engine/input/input_script.hpp"
@@ -245,6 +251,46 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
     EXPECT_EQ(Shown("HUD/Top Bar/Status"), "Overflow! The full slot sends it back.");
     EXPECT_THAT(log.Messages(LogLevel::Error), ::testing::IsEmpty());
 }
+
+// A designer's slip in a shipped file is reported with its line, and nothing runs.
+struct BadValueCase {
+    const char* file;
+    const char* good;
+    const char* bad;
+};
+
+class MergeBoardBadFileTest : public MergeBoardSceneTest,
+                              public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(MergeBoardBadFileTest, ABadValueIsAProblemAtItsLine) {
+    const BadValueCase& c = GetParam();
+    const std::filesystem::path path = AssetRoot::Path() / "drag_merge" / "templates" / c.file;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(c.good);
+    ASSERT_NE(at, std::string::npos) << c.good;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    ASSERT_TRUE(
+        AssetDatabase::Of(engine).CheckText(text, path.string(), AssetFileKind::Template).empty());
+    text.replace(at, std::strlen(c.good), c.bad);
+
+    const Problems problems =
+        AssetDatabase::Of(engine).CheckText(text, path.string(), AssetFileKind::Template);
+    ASSERT_FALSE(problems.empty());
+    for (const Problem& p : problems) {
+        EXPECT_EQ(p.line, line) << p.ToString();
+        EXPECT_EQ(p.file, path.string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, MergeBoardBadFileTest,
+    ::testing::Values(BadValueCase{"MergeItem.template.json", R"("dragPlaneOrientation": "Object")",
+                                   R"("dragPlaneOrientation": "Sideways")"},
+                      BadValueCase{"MergeBall.template.json", R"("randomRange": [)",
+                                   R"("randomRange": ["one", )"},
+                      BadValueCase{"MergeItem.template.json", R"("operation": "StartAction")",
+                                   R"("operation": "StartActoin")"}));
 
 }  // namespace
 }  // namespace ck::drag_merge::test
