@@ -16,6 +16,7 @@
 #include "app/type_reference.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/file_io.hpp"
 
@@ -64,8 +65,9 @@ CLI::Validator FrameSeconds() {
 
 // Validates each file; problems go to stderr as "file:line: message".
 int Check(const std::vector<std::string>& files) {
-    ck::Engine engine;
+    ck::Engine engine;  // logs the registry's problems as it starts
     ck::AssetDatabase& db = ck::AssetDatabase::Of(engine);
+    const std::size_t registry = ck::TypeRegistry::Instance().Problems().size();
     int failed = 0;
     for (const std::string& file : files) {
         ck::Problems problems = db.CheckFile(file);
@@ -77,12 +79,15 @@ int Check(const std::vector<std::string>& files) {
         for (const ck::Problem& p : problems)
             std::cerr << p.ToString() << "\n";
     }
+    if (registry > 0) {
+        std::cerr << fmt::format("casualkit: {} problem{} with registered types\n", registry,
+                                 registry == 1 ? "" : "s");
+    }
     if (failed > 0) {
         std::cerr << fmt::format("casualkit: {} of {} file{} had problems\n", failed, files.size(),
                                  files.size() == 1 ? "" : "s");
-        return 1;
     }
-    return 0;
+    return failed > 0 || registry > 0 ? 1 : 0;
 }
 
 int Types(const std::string& pattern, bool json) {
@@ -143,7 +148,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkFiles;
     CLI::App* checkCmd =
         app.add_subcommand("check", "Validate scene, template, data-asset and build files");
-    checkCmd->add_option("files", checkFiles, "Files to check")->required();
+    checkCmd->add_option("files", checkFiles,
+                         "Files to check (none: only the registered types are checked)");
 
     ck::app::PlayOptions play;
     std::string playSize;

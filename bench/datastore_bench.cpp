@@ -113,7 +113,7 @@ void BM_TextToList(benchmark::State& state) {
     for (auto _ : state) {
         ck::datastore::Collection<SimpleModel> read;
         ck::datastore::ModelReadContext ctx;
-        ck::detail::ReadRecord(ck::datastore::Collection<SimpleModel>::Registered(), &read,
+        ck::detail::ReadRecord(*ck::datastore::Collection<SimpleModel>::Registered(), &read,
                                ck::datastore::ParseJson(text, "bench text"), ctx);
         benchmark::DoNotOptimize(read.Data->data());
     }

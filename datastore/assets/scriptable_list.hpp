@@ -121,7 +121,7 @@ class ScriptableList : public Asset, public IScriptableStorable, public IScripta
     // The list's file form is registered alongside, for tools that list the registry.
     static inline const TypeInfo* const kType =
         (Collection<TModel>::Registered(),
-         &RegisterOnce<ScriptableList>(
+         RegisterGeneric<ScriptableList>(
              GenericTypeName<TModel>("Brovik.ScriptableData.ScriptableList"),
              &ScriptableList::Describe));
 

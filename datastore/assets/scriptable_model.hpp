@@ -120,7 +120,7 @@ class ScriptableModel : public Asset, public IScriptableStorable, public IScript
     ScriptableModel() : data(std::make_shared<TModel>()) { (void)kType; }
 
   private:
-    static inline const TypeInfo* const kType = &RegisterOnce<ScriptableModel>(
+    static inline const TypeInfo* const kType = RegisterGeneric<ScriptableModel>(
         GenericTypeName<TModel>("Brovik.ScriptableData.ScriptableModel"),
         &ScriptableModel::Describe);
 

@@ -20,8 +20,8 @@ struct Collection {
     // empty list and never leaves an asset holding no list at all.
     ModelListPtr<TModel> Data = std::make_shared<ModelList<TModel>>();
 
-    static const TypeInfo& Registered() {
-        static const TypeInfo& type = RegisterOnce<Collection>(
+    static const TypeInfo* Registered() {
+        static const TypeInfo* type = RegisterGeneric<Collection>(
             GenericTypeName<TModel>("Brovik.ScriptableData.Models.Collection"),
             [](TypeBuilder<Collection>& t) { t.Field("Data", &Collection::Data); });
         return type;

@@ -15,14 +15,13 @@ std::string GenericTypeName(const char* generic) {
     return std::string(generic) + "<" + ModelTypeName<TModel>() + ">";
 }
 
-// Registers T under `name` unless it is registered already; returns its type.
+// Registers T under `name` (again from each instantiation that needs it: the same table
+// twice is no problem); its type, or nullptr when the registry refused it.
 template <class T>
-const TypeInfo& RegisterOnce(std::string name, void (*build)(TypeBuilder<T>&)) {
+const TypeInfo* RegisterGeneric(std::string name, void (*build)(TypeBuilder<T>&)) {
     TypeRegistry& registry = TypeRegistry::Instance();
-    if (const TypeInfo* type = registry.Find<T>())
-        return *type;
     registry.Register<T>(std::move(name), build);
-    return *registry.Find<T>();
+    return registry.Find<T>();
 }
 
 }  // namespace ck::datastore

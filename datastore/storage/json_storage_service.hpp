@@ -131,8 +131,10 @@ class JsonStorageService {
         // No list to stream: read the document as a Collection (absent Data: an empty list).
         Collection<TModel> collection;
         ModelReadContext whole;
-        if (!detail::ReadRecord(Collection<TModel>::Registered(), &collection, rest, whole) ||
-            whole.ErrorCount())
+        const TypeInfo* type = Collection<TModel>::Registered();
+        if (!type)  // refused at registration, and reported there
+            throw InvalidOperationError(what + ": its collection type is not registered");
+        if (!detail::ReadRecord(*type, &collection, rest, whole) || whole.ErrorCount())
             whole.ThrowIfFailed(what);
         list = std::move(collection.Data);
         return true;

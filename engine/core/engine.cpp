@@ -20,6 +20,9 @@ Engine::Engine() {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
     templates_ = std::make_unique<Scene>("Templates", false);
     active_ = std::make_unique<Scene>("Untitled", true);
+    // Registration never throws (it runs before main); what went wrong is told here.
+    for (const std::string& problem : TypeRegistry::Instance().Problems())
+        Log::Error("type registry: " + problem);
 }
 
 Engine::~Engine() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/entity.hpp"
+#include "engine/core/event_internal.hpp"
 #include "engine/core/type_registry.hpp"
 
 namespace ck {
@@ -35,6 +36,10 @@ std::uint64_t NextListenerId() {
     static std::uint64_t next = 0;
     return ++next;
 }
+
+}  // namespace
+
+namespace detail {
 
 std::string Describe(const TypeInfo& type, const OperationInfo& op) {
     return type.Name() + "." + op.Signature();
@@ -88,7 +93,7 @@ bool CheckArgument(const EventBase& event, const TypeInfo& type, const Operation
     return false;
 }
 
-}  // namespace
+}  // namespace detail
 
 // --- Entries and the block ---
 
@@ -107,8 +112,9 @@ void EventBase::WiredEntry::SetArgument(ListenerArgument mode) {
     argument = mode;
     if (mode == ListenerArgument::Event) {
         arg = &detail::gEventArgument;
-    } else if (mode == ListenerArgument::Constant && constant && op && op->constantAddress) {
-        arg = op->constantAddress(*constant);
+    } else if (mode == ListenerArgument::Constant && constant && op &&
+               detail::Info(op)->constantAddress) {
+        arg = detail::Info(op)->constantAddress(*constant);
     } else {
         arg = nullptr;
     }
@@ -145,6 +151,8 @@ EventBase::Block& EventBase::EnsureBlock() {
 void EventBase::ReleaseBlock() noexcept {
     if (!block_)
         return;
+    if (block_->anchor)
+        block_->anchor->host = nullptr;  // connections to this event are void from now on
     if (block_->depth > 0) {
         block_->orphaned = true;  // the running invoke deletes it when it ends
     } else {
@@ -231,12 +239,13 @@ ListenerHandle EventBase::AddCode(std::unique_ptr<detail::CallableBase> fn,
 }
 
 bool EventBase::RemoveListener(ListenerHandle handle) {
-    if (!block_ || !handle)
-        return false;
-    Block& b = *block_;
+    return block_ && handle && RemoveCode(*block_, handle.id);
+}
+
+bool EventBase::RemoveCode(Block& b, std::uint64_t id) {
     for (std::size_t i = 0; i < b.code.size(); ++i) {
         CodeEntry& c = b.code[i];
-        if (c.id != handle.id || c.removed != kNever)
+        if (c.id != id || c.removed != kNever)
             continue;
         if (b.depth > 0) {
             c.removed = b.epoch;
@@ -247,6 +256,19 @@ bool EventBase::RemoveListener(ListenerHandle handle) {
         return true;
     }
     return false;
+}
+
+Connection EventBase::ConnectCode(std::unique_ptr<detail::CallableBase> fn) {
+    ListenerHandle handle = AddCode(std::move(fn), {}, nullptr);
+    Block& b = *block_;
+    if (!b.anchor) {
+        b.anchor = std::make_shared<detail::ListenerAnchor>();
+        b.anchor->host = &b;
+        b.anchor->remove = [](void* host, std::uint64_t id) {
+            return RemoveCode(*static_cast<Block*>(host), id);
+        };
+    }
+    return Connection(b.anchor, handle);
 }
 
 bool EventBase::RemoveCodeByIdentity(const detail::ListenerIdentity& identity) {
@@ -334,7 +356,7 @@ bool EventBase::BindEntry(WiredEntry& entry, Object* target, std::string_view op
     entry.bound = false;
     entry.self = nullptr;
     if (!Rebind(entry, target)) {
-        error = fmt::format("{} cannot be called on this object", Describe(*type, *op));
+        error = fmt::format("{} cannot be called on this object", detail::Describe(*type, *op));
         return false;
     }
     return true;
@@ -344,8 +366,9 @@ bool EventBase::Rebind(WiredEntry& w, Object* object) {
     const TypeInfo* type = object->Type();
     const OperationInfo* op = type ? type->FindOperation(w.operation) : nullptr;
     // A re-pointed target must offer the same signature; otherwise the listener goes quiet.
-    if (!op || !w.op || op->hasParam != w.op->hasParam ||
-        (op->hasParam && op->paramType != w.op->paramType)) {
+    const OperationInfo* was = detail::Info(w.op);
+    if (!op || !was || op->hasParam != was->hasParam ||
+        (op->hasParam && op->paramType != was->paramType)) {
         w.op = nullptr;
         return false;
     }
@@ -372,10 +395,11 @@ bool EventBase::AddWiredListener(Object* target, std::string_view operation,
     bool ok = BindEntry(entry, target, operation, message, path);
     if (ok) {
         const TypeInfo& type = *entry.target.GetObject()->Type();
-        ok = CheckArgument(*this, type, *entry.op, argument, message);
+        const OperationInfo& op = *detail::Info(entry.op);
+        ok = detail::CheckArgument(*this, type, op, argument, message);
         if (ok && argument == ListenerArgument::Constant &&
-            std::type_index(constant.type()) != entry.op->paramType) {
-            message = fmt::format("the constant does not fit {}", Describe(type, *entry.op));
+            std::type_index(constant.type()) != op.paramType) {
+            message = fmt::format("the constant does not fit {}", detail::Describe(type, op));
             ok = false;
         }
     }
@@ -410,199 +434,8 @@ std::vector<WiredListenerView> EventBase::WiredListeners() const {
     for (const WiredEntry& w : block_->wired) {
         if (w.removed != kNever)
             continue;
-        out.push_back(WiredListenerView{w.target.GetObject(), w.op, w.operation, w.argument,
-                                        w.constant.get()});
-    }
-    return out;
-}
-
-// --- Field value ---
-//
-// An event is written as the list of its wired listeners:
-//   [{"target": <reference>, "operation": "Name"},                      no argument
-//    {"target": <reference>, "operation": "Name", "constant": <value>}, a constant
-//    {"target": <reference>, "operation": "Name", "argument": "event"}] the event's own
-// It may also be wrapped as {"type": "<registered event type>", "listeners": [...]}, and
-// the type must then be the field's.
-
-bool EventBase::ReadListener(const Json& j, ReadContext& ctx, WiredEntry& out) const {
-    if (!j.is_object()) {
-        ctx.Error("a listener is {\"target\": reference, \"operation\": name}");
-        return false;
-    }
-    bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        if (key != "target" && key != "operation" && key != "argument" && key != "constant") {
-            PathScope scope(ctx, key);
-            ctx.Error(fmt::format(
-                "unknown listener key \"{}\" (expected target, operation, argument, constant)",
-                key));
-            ok = false;
-        }
-    }
-    // The argument mode first: it decides what the operation must take.
-    ListenerArgument mode =
-        j.contains("constant") ? ListenerArgument::Constant : ListenerArgument::None;
-    if (auto it = j.find("argument"); it != j.end()) {
-        PathScope scope(ctx, "argument");
-        const std::string name = it->is_string() ? it->get<std::string>() : std::string();
-        if (name == "none" || name == "event" || name == "constant") {
-            ListenerArgument given = name == "none"    ? ListenerArgument::None
-                                     : name == "event" ? ListenerArgument::Event
-                                                       : ListenerArgument::Constant;
-            if (given == ListenerArgument::Constant && !j.contains("constant")) {
-                ctx.Error("\"argument\": \"constant\" needs a \"constant\" value");
-                ok = false;
-            } else if (given != ListenerArgument::Constant && j.contains("constant")) {
-                ctx.Error(fmt::format("\"argument\": \"{}\" cannot have a \"constant\"", name));
-                ok = false;
-            }
-            mode = given;
-        } else {
-            ctx.Error("\"argument\" is \"none\", \"constant\" or \"event\"");
-            ok = false;
-        }
-    }
-
-    Object* target = nullptr;
-    auto targetIt = j.find("target");
-    if (targetIt == j.end()) {
-        ctx.Error("a listener needs a \"target\"");
-        return false;
-    }
-    {
-        PathScope scope(ctx, "target");
-        int before = ctx.ErrorCount();
-        target = ctx.ResolveRef(*targetIt, typeid(Object));
-        if (ctx.ErrorCount() != before)
-            return false;
-        if (!target) {
-            // A reference the context could not resolve without saying why (its object
-            // failed to load and was reported already), or a plain null.
-            if (targetIt->is_null())
-                ctx.Error("a listener needs a target");
-            return false;
-        }
-    }
-    auto opIt = j.find("operation");
-    if (opIt == j.end() || !opIt->is_string() || opIt->get<std::string>().empty()) {
-        if (opIt != j.end()) {
-            PathScope scope(ctx, "operation");
-            ctx.Error("\"operation\" is the name of an operation");
-        } else {
-            ctx.Error("a listener needs an \"operation\"");
-        }
-        return false;
-    }
-    std::string message;
-    std::string path;
-    if (!BindEntry(out, target, opIt->get<std::string>(), message, path)) {
-        PathScope scope(ctx, path);
-        ctx.Error(message);
-        return false;
-    }
-    const TypeInfo& type = *out.target.GetObject()->Type();
-    if (!CheckArgument(*this, type, *out.op, mode, message)) {
-        PathScope scope(ctx, mode == ListenerArgument::Constant ? "constant"
-                             : mode == ListenerArgument::Event  ? "argument"
-                                                                : "operation");
-        ctx.Error(message);
-        return false;
-    }
-    if (mode == ListenerArgument::Constant) {
-        auto constant = j.find("constant");
-        if (constant == j.end())
-            return false;  // reported with "argument" above
-        PathScope scope(ctx, "constant");
-        auto value = std::make_unique<std::any>();
-        if (!out.op->readConstant(*constant, *value, ctx))
-            return false;
-        out.constant = std::move(value);
-    }
-    out.SetArgument(mode);
-    return ok;
-}
-
-bool EventBase::ReadField(const Json& value, ReadContext& ctx) {
-    const Json* list = &value;
-    // Problems of the wrapper do not stop the listeners from being checked too.
-    bool wrapperOk = true;
-    if (value.is_object()) {
-        bool ok = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.key() != "type" && it.key() != "listeners") {
-                PathScope scope(ctx, it.key());
-                ctx.Error(fmt::format("unknown key \"{}\" of an event (expected type, listeners)",
-                                      it.key()));
-                ok = false;
-            }
-        }
-        if (auto it = value.find("type"); it != value.end()) {
-            PathScope scope(ctx, "type");
-            const TypeInfo* mine = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
-            const std::string name = it->is_string() ? it->get<std::string>() : std::string();
-            const TypeInfo* given = TypeRegistry::Instance().Find(name);
-            if (!it->is_string()) {
-                ctx.Error("an event's \"type\" is a type name");
-                ok = false;
-            } else if (!given && TypeRegistry::Instance().IsAmbiguous(name)) {
-                ctx.Error(
-                    fmt::format("type name \"{}\" is ambiguous: use the qualified name", name));
-                ok = false;
-            } else if (!given || given != mine) {
-                ctx.Error(fmt::format("event type \"{}\" does not match the field's type {}", name,
-                                      TypeNameOf(std::type_index(typeid(*this)))));
-                ok = false;
-            }
-        }
-        wrapperOk = ok;
-        static const Json kEmpty = Json::array();
-        auto it = value.find("listeners");
-        list = it == value.end() ? &kEmpty : &*it;
-        if (!list->is_array()) {
-            PathScope scope(ctx, "listeners");
-            ctx.Error("expected a list of listeners");
-            return false;
-        }
-    } else if (!value.is_array()) {
-        ctx.Error("expected a list of listeners");
-        return false;
-    }
-    const bool wrapped = value.is_object();
-    std::vector<WiredEntry> entries(list->size());
-    bool ok = wrapperOk;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        std::optional<PathScope> outer;
-        if (wrapped)
-            outer.emplace(ctx, "listeners");
-        PathScope index(ctx, std::to_string(i));
-        ok = ReadListener((*list)[i], ctx, entries[i]) && ok;
-    }
-    if (!ok)
-        return false;
-    ReplaceWired(std::move(entries));
-    return true;
-}
-
-Json EventBase::WriteField(WriteContext& ctx) const {
-    Json out = Json::array();
-    if (!block_)
-        return out;
-    for (const WiredEntry& w : block_->wired) {
-        Object* target = w.target.GetObject();
-        // A listener whose target is gone does nothing; it is not written.
-        if (w.removed != kNever || !target || !w.op)
-            continue;
-        Json l = Json::object();
-        l["target"] = ctx.WriteRef(target);
-        l["operation"] = w.operation;
-        if (w.argument == ListenerArgument::Constant && w.constant && w.op->writeConstant) {
-            l["constant"] = w.op->writeConstant(*w.constant, ctx);
-        } else if (w.argument == ListenerArgument::Event) {
-            l["argument"] = "event";
-        }
-        out.push_back(std::move(l));
+        out.push_back(WiredListenerView{w.target.GetObject(), detail::Info(w.op), w.operation,
+                                        w.argument, w.constant.get()});
     }
     return out;
 }
@@ -613,9 +446,15 @@ void EventBase::VisitRefs(RefVisitor& visitor) {
     for (WiredEntry& w : block_->wired) {
         visitor.Visit(w.target);
         w.bound = false;  // the target may have changed: bind again on the next delivery
-        if (w.constant && w.op && w.op->visitConstantRefs)
-            w.op->visitConstantRefs(*w.constant, visitor);
+        const OperationInfo* op = detail::Info(w.op);
+        if (w.constant && op && op->visitConstantRefs)
+            op->visitConstantRefs(*w.constant, visitor);
     }
+}
+
+void EventBase::TraceDelivery(const WiredEntry& w, Object* object) const {
+    detail::TraceWired(
+        WiredDelivery{this, object, detail::Info(w.op), w.argument, w.constant.get()});
 }
 
 void EventBase::SetTraceHook(TraceHook hook) {

@@ -5,18 +5,24 @@
 //  - wired in data: a target object, the name of one of its registered operations, and an
 //    argument that is none, a constant of the operation's parameter type, or the event's
 //    own argument (the parameter type must then be exactly the event's argument type);
-//  - added by code: `AddListener(fn)` or `AddListener(object, &Class::Method)`.
+//  - added by code, with an owner that outlives nothing it captures:
+//    `AddListener(owner, fn)` or `AddListener(object, &Class::Method)` (skipped once the
+//    owner or object, an engine object, is gone), or `Connect(fn)`, which returns a
+//    Connection that removes the listener when it goes out of scope. `AddListener(fn)`
+//    alone is for listeners that capture nothing that can die.
 //
 // `Invoke` calls the wired listeners in wiring order, then the code ones in the order they
 // were added. The set of listeners is a snapshot taken when an invoke starts: a listener
 // added or removed during an invoke takes effect from the next invoke. A wired listener
-// whose target is gone is skipped, and so is a code listener bound to a dead engine object.
+// whose target is gone is skipped, and so is a code listener whose owner is gone.
 // An exception from a listener propagates: the listeners after it do not run.
 //
 // Events are registered field values. In files an event is the list of its wired
-// listeners (see engine/assets/README.md); copying an event copies its wired listeners
-// only, so a clone's events are wired like the original's (and cloning re-points targets
-// inside the clone) while code listeners stay with the object that added them.
+// listeners (see engine/assets/README.md), read and written by event_fields.cpp through
+// FieldTraits, so this header stays free of the JSON library; copying an event copies its
+// wired listeners only, so a clone's events are wired like the original's (and cloning
+// re-points targets inside the clone) while code listeners stay with the object that
+// added them.
 //
 // Derive named events for scene data from these (`class WiredEventFloat : public
 // Event<float> {};`) and register them with CK_REGISTER_RECORD so files and messages
@@ -34,23 +40,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/field_traits.hpp"
+#include "engine/core/connection.hpp"
+#include "engine/core/field_kind.hpp"
 #include "engine/core/object.hpp"
-#include "engine/core/type_registry.hpp"
 
 namespace ck {
 
 class EventBase;
+class RefVisitor;
+struct OperationInfo;
 
 // How a wired listener's operation gets its argument.
 enum class ListenerArgument : std::uint8_t { None, Constant, Event };
-
-// Names a code listener for RemoveListener(handle).
-struct ListenerHandle {
-    std::uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    friend bool operator==(ListenerHandle a, ListenerHandle b) { return a.id == b.id; }
-};
 
 // A wired listener as seen from outside (inspection, tracing, saving).
 struct WiredListenerView {
@@ -75,6 +76,7 @@ extern bool gTraceWired;
 // Stands in a wired listener's argument for "the event's own".
 extern const char gEventArgument;
 void TraceWired(const WiredDelivery& delivery);
+struct EventFields;  // reads and writes an event as a field value (event_fields.cpp)
 
 struct CallableBase {
     virtual ~CallableBase() = default;
@@ -144,9 +146,7 @@ class EventBase {
     void RemoveAllListeners();
     int CodeListenerCount() const;
 
-    // --- Field value. ---
-    bool ReadField(const Json& value, ReadContext& ctx);
-    Json WriteField(WriteContext& ctx) const;
+    // --- Field value (reading and writing: FieldTraits, event_fields.cpp). ---
     void VisitRefs(RefVisitor& visitor);
 
     // Called before every wired delivery while set (casualkit run --trace-events).
@@ -159,11 +159,12 @@ class EventBase {
     struct alignas(64) WiredEntry {
         // What every delivery reads comes first, to share one cache line.
         RefBase target;
-        void* self = nullptr;               // target adjusted to the operation's owner type
-        const OperationInfo* op = nullptr;  // nullptr: inert (target re-pointed to a misfit)
-        const void* arg = nullptr;          // the constant, &detail::gEventArgument, or nullptr
-        std::uint64_t removed = kNever;     // the last invoke that still sees it
-        bool bound = false;                 // `self` fits `target` (cleared when re-pointed)
+        void* self = nullptr;  // target adjusted to the operation's owner type
+        // The operation (an OperationInfo); nullptr: inert (target re-pointed to a misfit).
+        const OperationCall* op = nullptr;
+        const void* arg = nullptr;       // the constant, &detail::gEventArgument, or nullptr
+        std::uint64_t removed = kNever;  // the last invoke that still sees it
+        bool bound = false;              // `self` fits `target` (cleared when re-pointed)
 
         ListenerArgument argument = ListenerArgument::None;
         std::unique_ptr<std::any> constant;
@@ -182,7 +183,7 @@ class EventBase {
         std::uint64_t id = 0;
         std::uint64_t removed = kNever;
         bool guarded = false;
-        RefBase guard;  // the engine object a member listener is bound to
+        RefBase guard;  // the owner: the listener is skipped once it is gone
         detail::ListenerIdentity identity;
         std::unique_ptr<detail::CallableBase> fn;
     };
@@ -194,6 +195,7 @@ class EventBase {
         int depth = 0;          // invokes in progress
         bool orphaned = false;  // the event died during an invoke; the last one deletes
         bool dirty = false;     // entries marked removed wait to be erased
+        std::shared_ptr<detail::ListenerAnchor> anchor;  // made by the first Connect
     };
 
     // Pins the block for one invoke and tells which listeners it sees.
@@ -230,25 +232,28 @@ class EventBase {
         if (!w.bound && !Rebind(w, object))
             return;
         const void* arg = w.arg == &detail::gEventArgument ? eventArg : w.arg;
-        const OperationInfo* op = w.op;
+        const OperationCall* op = w.op;
         void* self = w.self;
         if (detail::gTraceWired)
-            detail::TraceWired(WiredDelivery{this, object, op, w.argument, w.constant.get()});
+            TraceDelivery(w, object);
         op->call(op->callData, self, arg);
     }
 
     ListenerHandle AddCode(std::unique_ptr<detail::CallableBase> fn,
                            const detail::ListenerIdentity& identity, const RefBase* guard);
+    Connection ConnectCode(std::unique_ptr<detail::CallableBase> fn);
     bool RemoveCodeByIdentity(const detail::ListenerIdentity& identity);
+    static bool RemoveCode(Block& b, std::uint64_t id);
     Block& EnsureBlock();
 
     Block* block_ = nullptr;
 
   private:
+    friend struct detail::EventFields;
+    void TraceDelivery(const WiredEntry& w, Object* object) const;
     static bool Rebind(WiredEntry& w, Object* object);
     bool BindEntry(WiredEntry& entry, Object* target, std::string_view operation,
                    std::string& error, std::string& errorPath) const;
-    bool ReadListener(const Json& j, ReadContext& ctx, WiredEntry& out) const;
     void ReplaceWired(std::vector<WiredEntry> entries);
     void ReleaseBlock() noexcept;
     static void Compact(Block& b);
@@ -294,8 +299,19 @@ class Event : public EventBase {
         }
     }
 
+    // A listener that captures nothing that can die before the event.
     ListenerHandle AddListener(Callback fn) {
         return AddCode(std::make_unique<detail::Callable<Args...>>(std::move(fn)), {}, nullptr);
+    }
+    // A listener owned by an engine object: skipped once `owner` is gone, so it may
+    // capture the owner (and what the owner keeps alive).
+    ListenerHandle AddListener(const Object* owner, Callback fn) {
+        RefBase guard(owner);
+        return AddCode(std::make_unique<detail::Callable<Args...>>(std::move(fn)), {}, &guard);
+    }
+    // A listener that stays until the returned Connection goes out of scope.
+    Connection Connect(Callback fn) {
+        return ConnectCode(std::make_unique<detail::Callable<Args...>>(std::move(fn)));
     }
 
     // A member function of `object`, removable with RemoveListener(object, method). The

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/field_context.hpp"
+#include "engine/core/field_kind.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/object.hpp"
 #include "engine/math/color.hpp"
@@ -22,32 +23,11 @@
 
 namespace ck {
 
-enum class FieldKind : std::uint8_t {
-    Bool,
-    Int,
-    Float,
-    String,
-    Enum,
-    Vector2,
-    Vector3,
-    Vector4,
-    Vector2Int,
-    Vector3Int,
-    Quaternion,
-    Color,
-    Curve,
-    List,
-    Reference,
-    Event,
-    Record,
-    Custom,
-};
-const char* FieldKindName(FieldKind kind);
-
 // Registered enumerations: names in declaration order with their values.
 struct EnumInfo {
     std::string name;  // qualified
     std::vector<std::pair<std::string, std::int64_t>> values;
+    std::type_index cppType = typeid(void);
     const std::string* NameOf(std::int64_t value) const;
     const std::int64_t* ValueOf(std::string_view name) const;
 };
@@ -326,8 +306,26 @@ constexpr FieldKind SelfSerializingKind() {
 }
 }  // namespace detail
 
-template <SelfSerializing V>
+// Events (engine/core/event.hpp) as field values: the list of their wired listeners.
+class EventBase;
+bool ReadEventField(EventBase& event, const Json& value, ReadContext& ctx);
+Json WriteEventField(const EventBase& event, WriteContext& ctx);
+template <class V>
+concept EventField = requires {
+    V::kFieldKind;
+}
+&&(V::kFieldKind == FieldKind::Event);
+
+template <EventField V>
 struct FieldTraits<V> {
+    static constexpr FieldKind kind = FieldKind::Event;
+    static Json Write(const V& v, WriteContext& ctx) { return WriteEventField(v, ctx); }
+    static bool Read(const Json& j, V& v, ReadContext& ctx) { return ReadEventField(v, j, ctx); }
+    static void VisitRefs(V& v, RefVisitor& visitor) { v.VisitRefs(visitor); }
+};
+
+template <SelfSerializing V>
+requires(!EventField<V>) struct FieldTraits<V> {
     static constexpr FieldKind kind = detail::SelfSerializingKind<V>();
     static Json Write(const V& v, WriteContext& ctx) { return v.WriteField(ctx); }
     static bool Read(const Json& j, V& v, ReadContext& ctx) { return v.ReadField(j, ctx); }
@@ -336,7 +334,7 @@ struct FieldTraits<V> {
 
 // Plain records (serializable structs) registered with CK_REGISTER_RECORD.
 template <class V>
-requires(std::is_class_v<V> && !SelfSerializing<V>) struct FieldTraits<V> {
+requires(std::is_class_v<V> && !SelfSerializing<V> && !EventField<V>) struct FieldTraits<V> {
     static constexpr FieldKind kind = FieldKind::Record;
     static const TypeInfo& Type() {
         const TypeInfo* type = FindRecordType(typeid(V));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/errors.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 
 namespace ck {
@@ -16,8 +17,7 @@ namespace {
 struct LogState {
     std::shared_ptr<spdlog::logger> console;
     bool consoleEnabled = true;
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int nextSink = 1;
+    Event<LogRecord> sinks;  // a sink may add or remove sinks: each line sees a snapshot
 
     LogState() {
         console = std::make_shared<spdlog::logger>(
@@ -58,10 +58,7 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
             s.console->log(spdLevel, "{}", record.message);
         }
     }
-    // Copy: a sink may add or remove sinks.
-    auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks)
-        sink(record);
+    s.sinks.Invoke(record);
 }
 
 void Log::Exception(const std::exception& error, const Object* context) {
@@ -75,18 +72,8 @@ void Log::SetConsoleEnabled(bool enabled) {
     State().consoleEnabled = enabled;
 }
 
-int Log::AddSink(Sink sink) {
-    LogState& s = State();
-    int id = s.nextSink++;
-    s.sinks.emplace_back(id, std::move(sink));
-    return id;
-}
-
-void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
-    sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
-                               [id](const auto& entry) { return entry.first == id; }),
-                sinks.end());
+Connection Log::AddSink(Sink sink) {
+    return State().sinks.Connect(std::move(sink));
 }
 
 LogCapture::LogCapture(bool muteConsole) {
@@ -98,7 +85,7 @@ LogCapture::LogCapture(bool muteConsole) {
 }
 
 LogCapture::~LogCapture() {
-    Log::RemoveSink(sink_);
+    sink_.Disconnect();
     if (restoreConsole_)
         Log::SetConsoleEnabled(true);
 }

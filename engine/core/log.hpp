@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/connection.hpp"
+
 namespace ck {
 
 class Object;
@@ -35,9 +37,9 @@ class Log {
     // Lines go to the terminal unless muted (tests mute; captures still see them).
     static void SetConsoleEnabled(bool enabled);
 
+    // Every line goes to the sink until the Connection goes.
     using Sink = std::function<void(const LogRecord&)>;
-    static int AddSink(Sink sink);
-    static void RemoveSink(int id);
+    static Connection AddSink(Sink sink);
 };
 
 // Records every line while alive (RAII), muting the console by default.
@@ -57,7 +59,7 @@ class LogCapture {
 
   private:
     std::vector<LogRecord> records_;
-    int sink_ = -1;
+    Connection sink_;
     bool restoreConsole_ = false;
 };
 

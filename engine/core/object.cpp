@@ -95,6 +95,10 @@ Object* FindObjectByInstanceId(std::uint64_t instanceId) {
 }
 
 std::string CppTypeName(const std::type_info& type) {
+    return CppTypeName(std::type_index(type));
+}
+
+std::string CppTypeName(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);

@@ -56,6 +56,7 @@ Object* FindObjectByInstanceId(std::uint64_t instanceId);
 
 // Demangled C++ name, for messages about unregistered types.
 std::string CppTypeName(const std::type_info& type);
+std::string CppTypeName(std::type_index type);
 // The registered name of a C++ type, falling back to its C++ name.
 std::string TypeNameOf(const std::type_info& type);
 std::string TypeNameOf(std::type_index type);

@@ -9,7 +9,34 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
-TypeInfo& TypeRegistry::Add(std::string qualifiedName, std::type_index type) {
+TypeInfo* TypeRegistry::Add(std::string qualifiedName, const std::type_info& cppType,
+                            AnyBuild build) {
+    const std::type_index type(cppType);
+    if (auto old = byType_.find(type); old != byType_.end()) {
+        const TypeInfo& first = *old->second;
+        // The same table again (a template's, from another file) is no problem.
+        if (first.name_ == qualifiedName && builds_[type] == build)
+            return nullptr;
+        if (first.name_ != qualifiedName) {
+            AddProblem(
+                fmt::format("C++ type {} is registered twice: as \"{}\" and as \"{}\"; "
+                            "the second is refused",
+                            CppTypeName(cppType), first.name_, qualifiedName));
+        } else {
+            AddProblem(
+                fmt::format("type \"{}\" ({}) is registered by two different tables; "
+                            "the second is refused",
+                            qualifiedName, CppTypeName(cppType)));
+        }
+        return nullptr;
+    }
+    if (auto taken = byName_.find(qualifiedName); taken != byName_.end()) {
+        AddProblem(
+            fmt::format("type name \"{}\" is taken twice: by {} and by {}; the second is "
+                        "refused",
+                        qualifiedName, CppTypeName(taken->second->cpp_), CppTypeName(cppType)));
+        return nullptr;
+    }
     auto info = std::make_unique<TypeInfo>();
     info->name_ = std::move(qualifiedName);
     // The short name follows the last '.' outside type arguments, so that
@@ -28,15 +55,26 @@ TypeInfo& TypeRegistry::Add(std::string qualifiedName, std::type_index type) {
     info->short_ = dot == std::string::npos ? info->name_ : info->name_.substr(dot + 1);
     info->cpp_ = type;
     TypeInfo& ref = *info;
-    if (auto old = byType_.find(type); old != byType_.end()) {
-        // Registering a type twice is a programming error; keep the first.
-        throw InvalidOperationError("type registered twice: " + ref.name_);
-    }
     byName_[ref.name_] = &ref;
     byShort_[ref.short_].push_back(&ref);
     order_.push_back(&ref);
     byType_[type] = std::move(info);
-    return ref;
+    builds_[type] = build;
+    return &ref;
+}
+
+bool TypeRegistry::AddEnumName(const std::string& name, const EnumInfo* info,
+                               const std::type_info& type) {
+    if (auto taken = enumsByName_.find(name);
+        taken != enumsByName_.end() && taken->second->name == name) {
+        AddProblem(
+            fmt::format("enumeration name \"{}\" is taken twice: by {} and by {}; the "
+                        "second is refused",
+                        name, CppTypeName(taken->second->cppType), CppTypeName(type)));
+        return false;
+    }
+    enumsByName_[name] = info;
+    return true;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

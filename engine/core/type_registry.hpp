@@ -52,7 +52,7 @@ struct FieldInfo {
     std::function<void*(void* self)> address;                // the value inside the object
 };
 
-struct OperationInfo {
+struct OperationInfo : OperationCall {
     std::string name;
     bool hasParam = false;
     std::type_index paramType = typeid(void);
@@ -63,11 +63,7 @@ struct OperationInfo {
     // `self` points at an object of the owner type (ignored for static operations);
     // `arg` at a value of paramType (nullptr without a parameter).
     std::function<void(void* self, const void* arg)> invoke;
-    // The same call without std::function in between, for wired events where it is hot:
-    // `call(callData, self, arg)`; callData holds the function pointer.
-    using Call = void (*)(const void* callData, void* self, const void* arg);
-    Call call = nullptr;
-    alignas(16) unsigned char callData[32] = {};
+    // OperationCall: the same call without std::function, for wired events.
     // Constant arguments written in scene data.
     std::function<bool(const Json&, std::any& out, ReadContext&)> readConstant;
     std::function<Json(const std::any&, WriteContext&)> writeConstant;
@@ -138,6 +134,7 @@ class TypeInfo {
     std::function<void*(Object*)> fromObject_;
     std::function<void*(void*)> toBase_;
     mutable int holdsRefs_ = -1;
+    bool intact_ = true;  // false when its table threw while being filled in
 };
 
 class TypeRegistry {
@@ -158,20 +155,38 @@ class TypeRegistry {
     const EnumInfo* FindEnum(std::type_index type) const;
     const EnumInfo* FindEnum(std::string_view name) const;
 
+    // The one way to register (CK_REGISTER_TYPE and its kin expand to it): T under
+    // `qualifiedName`, its table filled in by `build`. Never throws, so it is safe in a
+    // static initialiser. A name taken by another C++ type, or a type registered again
+    // under another name or with another table, is refused (the first stays) and becomes
+    // a problem; registering the same type, name and table again is a no-op, so a
+    // template's table may be registered from every file that needs it. Returns whether
+    // this call registered T.
     template <class T>
     bool Register(std::string qualifiedName, void (*build)(TypeBuilder<T>&));
     template <class E>
     bool RegisterEnum(std::string qualifiedName,
                       std::vector<std::pair<std::string, std::int64_t>> values);
 
+    // What went wrong while types registered, one message each (empty when sound). An
+    // engine logs them as errors when it starts, `casualkit check` fails on them, and
+    // every test program has a test that fails on any.
+    const std::vector<std::string>& Problems() const { return problems_; }
+    void AddProblem(std::string message) { problems_.push_back(std::move(message)); }
+
   private:
-    TypeInfo& Add(std::string qualifiedName, std::type_index type);
+    using AnyBuild = void (*)();
+    // nullptr when refused (the problem is recorded) or already registered alike.
+    TypeInfo* Add(std::string qualifiedName, const std::type_info& type, AnyBuild build);
+    bool AddEnumName(const std::string& name, const EnumInfo* info, const std::type_info& type);
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
     std::unordered_map<std::string, const TypeInfo*> byName_;
     std::unordered_map<std::string, std::vector<const TypeInfo*>> byShort_;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
     std::unordered_map<std::string, const EnumInfo*> enumsByName_;
     std::vector<const TypeInfo*> order_;
+    std::unordered_map<std::type_index, AnyBuild> builds_;
+    std::vector<std::string> problems_;
 };
 
 template <class T>
@@ -330,7 +345,10 @@ class TypeBuilder {
 
 template <class T>
 bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder<T>&)) {
-    TypeInfo& info = Add(std::move(qualifiedName), typeid(T));
+    TypeInfo* added = Add(std::move(qualifiedName), typeid(T), reinterpret_cast<AnyBuild>(build));
+    if (!added)
+        return false;
+    TypeInfo& info = *added;
     if constexpr (std::is_base_of_v<Component, T>) {
         info.role_ = TypeRole::Component;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
@@ -348,21 +366,35 @@ bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder
         info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     }
     TypeBuilder<T> builder(info);
-    if (build)
-        build(builder);
+    try {
+        if (build)
+            build(builder);
+    } catch (const std::exception& e) {
+        info.intact_ = false;
+        AddProblem("the table of type \"" + info.name_ + "\" (" + CppTypeName(typeid(T)) +
+                   ") failed: " + e.what());
+    }
     return true;
 }
 
 template <class E>
 bool TypeRegistry::RegisterEnum(std::string qualifiedName,
                                 std::vector<std::pair<std::string, std::int64_t>> values) {
+    if (auto old = enums_.find(typeid(E)); old != enums_.end()) {
+        if (old->second->name != qualifiedName || old->second->values != values)
+            AddProblem("enumeration " + CppTypeName(typeid(E)) + " is registered twice: as \"" +
+                       old->second->name + "\" and as \"" + qualifiedName + "\"");
+        return false;
+    }
     auto info = std::make_unique<EnumInfo>();
     info->name = std::move(qualifiedName);
     info->values = std::move(values);
-    enumsByName_[info->name] = info.get();
+    info->cppType = typeid(E);
+    if (!AddEnumName(info->name, info.get(), typeid(E)))
+        return false;
     auto dot = info->name.rfind('.');
     if (dot != std::string::npos)
-        enumsByName_.emplace(info->name.substr(dot + 1), info.get());
+        enumsByName_.emplace(info->name.substr(dot + 1), info.get());  // short: first wins
     enums_[typeid(E)] = std::move(info);
     return true;
 }
@@ -399,6 +431,12 @@ void TypeInfo::ForEachField(void* self, Fn&& fn) const {
 
 // A plain serializable struct used as a field value (registered the same way).
 #define CK_REGISTER_RECORD(Type, QualifiedName) CK_REGISTER_TYPE(Type, QualifiedName)
+
+// Registers Type with a table function shared by every file that registers it (a
+// template's, e.g. BaseAction<T>): the same table twice is no problem.
+#define CK_REGISTER_WITH(Type, QualifiedName, Build)                            \
+    [[maybe_unused]] static const bool CK_CONCAT(ckRegisteredWith_, __LINE__) = \
+        ::ck::TypeRegistry::Instance().Register<Type>(QualifiedName, Build)
 
 // Registers an enumeration's names: CK_REGISTER_ENUM(Dir, "Ns.Dir", {{"Up", 0}, {"Down", 1}}).
 #define CK_REGISTER_ENUM(Type, QualifiedName, ...)                              \

@@ -492,9 +492,7 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::Stop() {
-    if (listener_ != 0 && Engine::HasCurrent() && &Engine::Current() == engine_)
-        system_->RemoveAppliedListener(listener_);
-    listener_ = 0;
+    listener_.Disconnect();  // nothing to do once the input system is gone
 }
 
 }  // namespace ck

@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/connection.hpp"
 #include "engine/core/engine_module.hpp"
 #include "engine/core/json.hpp"
 #include "engine/input/input_event.hpp"
@@ -109,7 +110,7 @@ InputScriptPlayer& AttachInputScript(Engine& engine, InputScript script);
 InputScriptPlayer& AttachInputScript(Engine& engine, const std::filesystem::path& file);
 
 // Records what is fed to an input system, as it is applied, into a script that plays it
-// back in the same frames (with the same frame times). Must not outlive its engine.
+// back in the same frames (with the same frame times). It stops when its engine goes.
 class InputRecorder {
   public:
     explicit InputRecorder(Engine& engine);
@@ -118,7 +119,7 @@ class InputRecorder {
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     void Stop();
-    bool IsRecording() const { return listener_ != 0; }
+    bool IsRecording() const { return listener_.Connected(); }
     const InputScript& Script() const { return script_; }
     void Save(const std::filesystem::path& path) const { script_.Save(path); }
 
@@ -126,7 +127,7 @@ class InputRecorder {
     InputSystem* system_;
     Engine* engine_;
     double start_;
-    int listener_ = 0;
+    Connection listener_;
     InputScript script_;
 };
 

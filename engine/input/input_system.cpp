@@ -215,16 +215,8 @@ std::vector<InputDevice> InputSystem::Devices() const {
 
 // --- Listeners ---
 
-int InputSystem::AddAppliedListener(AppliedListener listener) {
-    int id = nextListener_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void InputSystem::RemoveAppliedListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [id](const auto& entry) { return entry.first == id; }),
-                     listeners_.end());
+Connection InputSystem::AddAppliedListener(AppliedListener listener) {
+    return applied_.Connect(std::move(listener));
 }
 
 // --- The frame ---
@@ -497,8 +489,10 @@ void InputSystem::OnInput() {
     for (; applied < pending_.size(); ++applied) {
         if (!Apply(pending_[applied]))
             break;
-        for (std::size_t i = 0; i < listeners_.size(); ++i)
-            listeners_[i].second(pending_[applied]);
+        if (applied_.CodeListenerCount() > 0) {
+            const InputEvent event = pending_[applied];  // a listener may feed more events
+            applied_.Invoke(event);
+        }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(applied));
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/engine_module.hpp"
+#include "engine/core/event.hpp"
 #include "engine/input/devices.hpp"
 #include "engine/input/input_axes.hpp"
 #include "engine/input/input_event.hpp"
@@ -84,9 +85,9 @@ class InputSystem : public EngineModule {
     std::int64_t UpdateCount() const { return updates_; }
 
     // --- Observers: called for each fed event as it is applied (the recorder). ---
+    // The listener stays until the Connection goes (or the input system does).
     using AppliedListener = std::function<void(const InputEvent&)>;
-    int AddAppliedListener(AppliedListener listener);
-    void RemoveAppliedListener(int id);
+    Connection AddAppliedListener(AppliedListener listener);
 
   private:
     void NewFrame();
@@ -117,8 +118,7 @@ class InputSystem : public EngineModule {
     InputAxes axes_;
     std::int64_t updates_ = 0;
 
-    std::vector<std::pair<int, AppliedListener>> listeners_;
-    int nextListener_ = 1;
+    Event<InputEvent> applied_;
 };
 
 }  // namespace ck

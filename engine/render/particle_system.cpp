@@ -263,8 +263,7 @@ void ParticleSystem::Finish() {
             Engine::Current().Destroy(&GetEntity());
             break;
         case ParticleSystemStopAction::Callback:
-            if (stoppedCallback_)
-                stoppedCallback_(*this);
+            onStopped.Invoke();
             break;
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/renderer.hpp"
@@ -116,10 +117,9 @@ class ParticleSystem final : public Component {
     const std::vector<Particle>& Particles() const { return particles_; }
     Vector3 WorldPosition(const Particle& p) const;
 
-    // Called when the stop action is Callback.
-    void SetStoppedCallback(std::function<void(ParticleSystem&)> callback) {
-        stoppedCallback_ = std::move(callback);
-    }
+    // Invoked when the stop action is Callback. Code listeners only (not a registered
+    // field): give an owner or keep the Connection, as with any event.
+    Event<> onStopped;
 
     // Moves the simulation on by `seconds` (the render world calls it every frame).
     void Advance(float seconds);
@@ -147,7 +147,6 @@ class ParticleSystem final : public Component {
     bool emitting_ = false;
     bool paused_ = false;
     bool alive_ = false;  // has played or held particles since the last stop action
-    std::function<void(ParticleSystem&)> stoppedCallback_;
 };
 
 class ParticleSystemRenderer final : public Renderer {

@@ -4,13 +4,19 @@
 //
 //   CK_REGISTER_BASE_ACTION(Score, "Brovik.Core.Actions.BaseAction<Game.Score>");
 //
-// Each T is registered once in the whole program.
+// Every module that needs it may register the same T under the same name.
 #include "engine/core/type_registry.hpp"
 #include "framework/bases/base_action.hpp"
 
-#define CK_REGISTER_BASE_ACTION(T, QualifiedName)                              \
-    CK_REGISTER_TYPE(::ck::framework::BaseAction<T>, QualifiedName) {          \
-        type.Base<::ck::Component>()                                           \
-            .Field("onAction", &::ck::framework::BaseAction<T>::onAction)      \
-            .Operation("DoAction", &::ck::framework::BaseAction<T>::DoAction); \
-    }
+namespace ck::framework::detail {
+template <class T>
+void BuildBaseAction(TypeBuilder<BaseAction<T>>& type) {
+    type.template Base<Component>()
+        .Field("onAction", &BaseAction<T>::onAction)
+        .Operation("DoAction", &BaseAction<T>::DoAction);
+}
+}  // namespace ck::framework::detail
+
+#define CK_REGISTER_BASE_ACTION(T, QualifiedName)                   \
+    CK_REGISTER_WITH(::ck::framework::BaseAction<T>, QualifiedName, \
+                     &::ck::framework::detail::BuildBaseAction<T>)

@@ -23,12 +23,12 @@ CK_REGISTER_TYPE(BaseAction<>, "Brovik.Core.Actions.BaseAction") {
         .Field("onAction", &BaseAction<>::onAction)
         .Operation("DoAction", &BaseAction<>::DoAction);
 }
-CK_REGISTER_BASE_ACTION(Collision, "Brovik.Core.Actions.BaseAction<Engine.Collision>")
-CK_REGISTER_BASE_ACTION(Ref<Collider>, "Brovik.Core.Actions.BaseAction<Engine.Collider>")
-CK_REGISTER_BASE_ACTION(Ref<Entity>, "Brovik.Core.Actions.BaseAction<Engine.Entity>")
-CK_REGISTER_BASE_ACTION(bool, "Brovik.Core.Actions.BaseAction<bool>")
-CK_REGISTER_BASE_ACTION(int, "Brovik.Core.Actions.BaseAction<int>")
-CK_REGISTER_BASE_ACTION(Vector2, "Brovik.Core.Actions.BaseAction<Vector2>")
+CK_REGISTER_BASE_ACTION(Collision, "Brovik.Core.Actions.BaseAction<Engine.Collision>");
+CK_REGISTER_BASE_ACTION(Ref<Collider>, "Brovik.Core.Actions.BaseAction<Engine.Collider>");
+CK_REGISTER_BASE_ACTION(Ref<Entity>, "Brovik.Core.Actions.BaseAction<Engine.Entity>");
+CK_REGISTER_BASE_ACTION(bool, "Brovik.Core.Actions.BaseAction<bool>");
+CK_REGISTER_BASE_ACTION(int, "Brovik.Core.Actions.BaseAction<int>");
+CK_REGISTER_BASE_ACTION(Vector2, "Brovik.Core.Actions.BaseAction<Vector2>");
 
 CK_REGISTER_TYPE(IterableAction, "Brovik.Core.Actions.IterableAction") {
     type.Base<Component>()

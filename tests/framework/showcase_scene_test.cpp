@@ -94,7 +94,7 @@ class ShowcaseSceneTest : public ck::test::EngineTest {
 };
 
 TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) {
-    const int sink = Log::AddSink([this](const LogRecord& r) {
+    Connection sink = Log::AddSink([this](const LogRecord& r) {
         if (r.level == LogLevel::Info)
             timeline.emplace_back(Time::UnscaledTimeSinceStart(), r.message);
     });
@@ -196,7 +196,6 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     EXPECT_NE(Find("Coin 1"), nullptr);
     EXPECT_EQ(Status(), "Welcome back!");
     EXPECT_EQ(CoinCount(), "Coins: 0 / 3");
-    Log::RemoveSink(sink);
 }
 
 TEST_F(ShowcaseSceneTest, TheOnScreenTextLetsTapsThroughToTheGround) {

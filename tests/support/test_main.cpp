@@ -3,11 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "engine/core/type_registry.hpp"
 
 // Mesa's software GL driver and its LLVM JIT keep allocations past the context's deletion;
 // they are not ours to free. Read by LeakSanitizer when the build has it.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n";
+}
+
+// In every test program: whatever it links registered without a collision or a failing
+// table (registration never throws; problems wait here).
+TEST(Registration, EveryLinkedTypeRegisteredWithoutAProblem) {
+    std::string all;
+    for (const std::string& problem : ck::TypeRegistry::Instance().Problems())
+        all += problem + "\n";
+    EXPECT_TRUE(all.empty()) << all;
 }
 
 int main(int argc, char** argv) {

@@ -13,6 +13,7 @@
 #include "engine/core/asset.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/event.hpp"
+#include "engine/core/type_registry.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/curve.hpp"
 #include "tests/support/engine_fixture.hpp"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -248,6 +249,83 @@ TEST_F(EventTest, ListenersOfDestroyedObjectsAreSkipped) {
     EXPECT_THAT(Calls(), ::testing::ElementsAre("b.Ping"));
 }
 
+// A component that listens to another object's event with a lambda capturing `this`
+// (the case that read freed memory under the address sanitizer before owners existed).
+class Scorer : public Component {
+  public:
+    int hits = 0;
+    void Listen(Event<int>& e) {
+        e.AddListener(this, [this](int n) { hits += n; });
+    }
+};
+CK_REGISTER_TYPE(Scorer, "Tests.Events.Scorer") {
+    type.Base<Component>();
+}
+
+TEST_F(EventTest, AnOwnedLambdaIsSkippedOnceItsOwnerIsGone) {
+    Receiver* source = MakeReceiver("source");
+    auto* kept = Make("kept")->AddComponent<Scorer>();
+    auto* gone = Make("gone")->AddComponent<Scorer>();
+    kept->Listen(source->onValue);
+    gone->Listen(source->onValue);
+    source->onValue.Invoke(2);
+    EXPECT_EQ(kept->hits, 2);
+    DestroyImmediate(gone);  // the component alone: its memory is freed now
+    source->onValue.Invoke(3);
+    EXPECT_EQ(kept->hits, 5);
+    // Skipped listeners still count until removed: only their calls stop.
+    EXPECT_EQ(source->onValue.CodeListenerCount(), 2);
+}
+
+TEST_F(EventTest, AConnectionRemovesItsListenerWhenItGoes) {
+    Event<int> e;
+    int total = 0;
+    {
+        Connection c = e.Connect([&](int n) { total += n; });
+        EXPECT_TRUE(c.Connected());
+        e.Invoke(1);
+        Connection moved = std::move(c);  // the listener follows the handle
+        EXPECT_FALSE(c.Connected());
+        e.Invoke(2);
+    }
+    e.Invoke(4);
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(e.CodeListenerCount(), 0);
+
+    Connection early = e.Connect([&](int) { total = -1; });
+    EXPECT_TRUE(early.Disconnect());
+    EXPECT_FALSE(early.Disconnect());
+    e.Invoke(8);
+    EXPECT_EQ(total, 3);
+}
+
+TEST_F(EventTest, AConnectionOutlivingItsEventDoesNothing) {
+    Connection c;
+    {
+        auto e = std::make_unique<Event<>>();
+        c = e->Connect([] { Calls().push_back("never"); });
+        Event<> moved = std::move(*e);  // connections follow the listeners, not the object
+        EXPECT_TRUE(c.Connected());
+        e.reset();
+        EXPECT_TRUE(c.Connected());
+    }
+    EXPECT_FALSE(c.Connected());
+    EXPECT_FALSE(c.Disconnect());
+}
+
+TEST_F(EventTest, DisconnectingDuringAnInvokeTakesEffectNextInvoke) {
+    Event<> e;
+    Connection second;
+    e.AddListener([&] {
+        Calls().push_back("first");
+        second.Disconnect();
+    });
+    second = e.Connect([] { Calls().push_back("second"); });
+    e.Invoke();
+    e.Invoke();
+    EXPECT_THAT(Calls(), ::testing::ElementsAre("first", "second", "first"));
+}
+
 TEST_F(EventTest, AnExceptionStopsTheChainAndPropagates) {
     Receiver* r = MakeReceiver("r");
     Event<> e;
@@ -314,7 +392,7 @@ TEST_F(EventTest, ReadsAndWritesWiredListenersAsAFieldValue) {
         {"target": {"id": "t"}, "operation": "TakeInt", "argument": "event"},
         {"target": {"id": "e"}, "operation": "TakeString", "constant": "x"},
         {"target": {"id": "t"}, "operation": "Ping"}]})");
-    ASSERT_TRUE(source->onValue.ReadField(listeners, read))
+    ASSERT_TRUE(ReadEventField(source->onValue, listeners, read))
         << ::testing::PrintToString(read.Errors());
     source->onValue.Invoke(5);
     EXPECT_THAT(Calls(),
@@ -322,7 +400,7 @@ TEST_F(EventTest, ReadsAndWritesWiredListenersAsAFieldValue) {
 
     TableWriter write;
     write.names = {{target, "t"}};
-    EXPECT_EQ(source->onValue.WriteField(write), Json::parse(R"([
+    EXPECT_EQ(WriteEventField(source->onValue, write), Json::parse(R"([
         {"target": {"id": "t"}, "operation": "TakeInt", "argument": "event"},
         {"target": {"id": "t"}, "operation": "TakeString", "constant": "x"},
         {"target": {"id": "t"}, "operation": "Ping"}])"));
@@ -340,7 +418,7 @@ TEST_F(EventTest, ReadingReportsEveryBadListenerAndKeepsTheOldOnes) {
         {"target": {"id": "missing"}, "operation": "Ping"},
         {"target": {"id": "t"}, "operation": "Ping", "extra": 1},
         {"operation": "Ping"}])");
-    EXPECT_FALSE(source->onValue.ReadField(bad, read));
+    EXPECT_FALSE(ReadEventField(source->onValue, bad, read));
     EXPECT_THAT(read.Errors(),
                 ::testing::ElementsAre(
                     "/0/argument: Tests.Events.Receiver.TakeFloat(float) does not take the "
@@ -352,7 +430,8 @@ TEST_F(EventTest, ReadingReportsEveryBadListenerAndKeepsTheOldOnes) {
     ASSERT_EQ(source->onValue.WiredListenerCount(), 1);
 
     TableContext wrongType;  // a bad wrapper, and its listeners are checked as well
-    EXPECT_FALSE(source->onPing.ReadField(
+    EXPECT_FALSE(ReadEventField(
+        source->onPing,
         Json::parse(R"({"type": "Tests.Events.IntEvent", "listeners": [{"operation": "Ping"}]})"),
         wrongType));
     EXPECT_THAT(wrongType.Errors(),

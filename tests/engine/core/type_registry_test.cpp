@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "engine/core/type_registry.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -165,6 +167,111 @@ TEST_F(RegistryTest, AddComponentByRegisteredName) {
     Component* c = e->AddComponent("Tests.Registry.Thing");
     EXPECT_NE(dynamic_cast<Thing*>(c), nullptr);
     EXPECT_THROW(e->AddComponent("Tests.Unknown"), ArgumentError);
+}
+
+// --- Collisions: each case registers into a registry of its own. ---
+
+class PlainA : public Component {};
+class PlainB : public Component {};
+enum class ShadeA { Light };
+enum class ShadeB { Dark };
+
+void BuildA(TypeBuilder<PlainA>& t) {
+    t.Base<Component>();
+}
+void OtherBuildA(TypeBuilder<PlainA>& t) {
+    t.Base<Component>();
+}
+void BuildB(TypeBuilder<PlainB>& t) {
+    t.Base<Component>();
+}
+void ThrowingBuild(TypeBuilder<PlainB>&) {
+    throw ArgumentError("bad table");
+}
+
+struct Collision {
+    const char* label;
+    void (*registerBoth)(TypeRegistry&);
+    const char* firstName;  // still found under its name afterwards, as PlainA
+    const char* problem;    // "" when none
+};
+
+class RegistryCollisionTest : public ::testing::TestWithParam<Collision> {};
+
+TEST_P(RegistryCollisionTest, RefusesTheSecondAndNamesBothTypes) {
+    const Collision& c = GetParam();
+    TypeRegistry registry;
+    c.registerBoth(registry);
+    if (*c.problem) {
+        ASSERT_EQ(registry.Problems().size(), 1u);
+        EXPECT_EQ(registry.Problems()[0], c.problem);
+    } else {
+        EXPECT_TRUE(registry.Problems().empty()) << registry.Problems()[0];
+    }
+    if (*c.firstName) {
+        const TypeInfo* first = registry.Find(c.firstName);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->CppType(), std::type_index(typeid(PlainA)));
+        EXPECT_EQ(registry.Find<PlainA>(), first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryCollisionTest,
+    ::testing::Values(
+        Collision{"OneNameTwoTypes",
+                  [](TypeRegistry& r) {
+                      r.Register<PlainA>("Tests.Shared", &BuildA);
+                      r.Register<PlainB>("Tests.Shared", &BuildB);
+                  },
+                  "Tests.Shared",
+                  "type name \"Tests.Shared\" is taken twice: by test::(anonymous "
+                  "namespace)::PlainA and by test::(anonymous namespace)::PlainB; the second is "
+                  "refused"},
+        Collision{"OneTypeTwoNames",
+                  [](TypeRegistry& r) {
+                      r.Register<PlainA>("Tests.First", &BuildA);
+                      r.Register<PlainA>("Tests.Second", &BuildA);
+                  },
+                  "Tests.First",
+                  "C++ type test::(anonymous namespace)::PlainA is registered twice: as "
+                  "\"Tests.First\" and as \"Tests.Second\"; the second is refused"},
+        Collision{"OneTypeTwoTables",
+                  [](TypeRegistry& r) {
+                      r.Register<PlainA>("Tests.A", &BuildA);
+                      r.Register<PlainA>("Tests.A", &OtherBuildA);
+                  },
+                  "Tests.A",
+                  "type \"Tests.A\" (test::(anonymous namespace)::PlainA) is registered by two "
+                  "different tables; the second is refused"},
+        Collision{"TheSameTableTwiceIsNoProblem",
+                  [](TypeRegistry& r) {
+                      r.Register<PlainA>("Tests.A", &BuildA);
+                      r.Register<PlainA>("Tests.A", &BuildA);
+                  },
+                  "Tests.A", ""},
+        Collision{"ATableThatThrowsIsAProblemNotACrash",
+                  [](TypeRegistry& r) { r.Register<PlainB>("Tests.B", &ThrowingBuild); }, "",
+                  "the table of type \"Tests.B\" (test::(anonymous namespace)::PlainB) failed: "
+                  "bad table"},
+        Collision{"OneEnumNameTwoEnums",
+                  [](TypeRegistry& r) {
+                      r.RegisterEnum<ShadeA>("Tests.Shade", {{"Light", 0}});
+                      r.RegisterEnum<ShadeB>("Tests.Shade", {{"Dark", 0}});
+                  },
+                  "",
+                  "enumeration name \"Tests.Shade\" is taken twice: by test::(anonymous "
+                  "namespace)::ShadeA and by test::(anonymous namespace)::ShadeB; the second is "
+                  "refused"}),
+    [](const ::testing::TestParamInfo<Collision>& info) { return info.param.label; });
+
+TEST(RegistryCollisionTest, TheSecondOfTwoTypesUnderOneNameLeavesTheFirstLoadable) {
+    TypeRegistry registry;
+    registry.Register<PlainA>("Tests.Shared", &BuildA);
+    EXPECT_FALSE(registry.Register<PlainB>("Tests.Shared", &BuildB));
+    EXPECT_EQ(registry.Find<PlainB>(), nullptr);
+    auto made = registry.Find("Tests.Shared")->Create();
+    EXPECT_NE(dynamic_cast<PlainA*>(made.get()), nullptr);
 }
 
 }  // namespace

@@ -149,6 +149,19 @@ TEST(InputScript, ARecordingReplaysTheSameFrames) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(InputScript, ARecorderMayOutliveItsEngine) {
+    LogCapture log;
+    auto engine = std::make_unique<Engine>();
+    InputRecorder recorder(*engine);
+    InputFeed::TouchBegin(0, {10, 10});
+    engine->RunFrames(1, kDt);
+    EXPECT_TRUE(recorder.IsRecording());
+    engine.reset();
+    EXPECT_FALSE(recorder.IsRecording());
+    recorder.Stop();  // nothing left to detach from
+    EXPECT_EQ(recorder.Script().Events().size(), 1u);
+}
+
 struct BadScript {
     const char* label;
     const char* json;

@@ -143,6 +143,22 @@ TEST_F(ParticleSystemTest, AFinishedSystemStopsAndRunsItsStopAction) {
     EXPECT_FALSE(entity);
 }
 
+TEST_F(ParticleSystemTest, TheCallbackStopActionTellsOnlyLiveListeners) {
+    ParticleSystem* ps = MakeSystem();
+    ps->main.stopAction = ParticleSystemStopAction::Callback;
+    ps->emission.rateOverTime = 0;
+    ps->main.startLifetime = 0.1f;
+    int told = 0;
+    Connection kept = ps->onStopped.Connect([&] { ++told; });
+    {
+        Connection dropped = ps->onStopped.Connect([&] { told += 100; });
+    }
+    ps->Emit(2);
+    Frames(10);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(ps->GetEntity().ActiveSelf());
+}
+
 TEST_F(ParticleSystemTest, PausedSystemsStandStill) {
     ParticleSystem* ps = MakeSystem();
     ps->Play();
