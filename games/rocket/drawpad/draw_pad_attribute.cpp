@@ -46,7 +46,9 @@ std::shared_ptr<DrawPadSegmentModel> DrawPadAttribute::DrawSegment(const Vector2
     RectTransform* rect = clone->GetComponent<RectTransform>();
     if (!rect)
         throw MissingReferenceError("DrawPadAttribute: the segment template has no RectTransform");
-    rect->SetSizeDelta({rect->sizeDelta.x, segmentHeightValue});
+    // The size is written as a field: it moves nothing but the image's own children, which
+    // the next layout pass places; the position setter lays the clone out once, now.
+    rect->sizeDelta = {rect->sizeDelta.x, segmentHeightValue};
     rect->SetAnchoredPosition(_lastSpawnedPosition + direction * segmentHeightValue / 2.0f);
     clone->GetTransform().SetRotation(AngleAxis(angle, Vector3(0.0f, 0.0f, 1.0f)));
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/math/random.hpp"
@@ -52,14 +54,41 @@ void RocketCamera::Start() {
 void RocketCamera::LateUpdate() {
     float wanted = _rest.y;
     if (factory) {
-        const Ref<Entity>& current = factory->GetCurrentRocket();
-        if (current)
-            wanted = std::max(_rest.y, current->GetTransform().Position().y - lead);
+        if (Entity* current = factory->GetCurrentRocket().TryGet()) {
+            // The bottom segment still on: the rocket's root stays where the tail was.
+            Vector3 focus = current->GetTransform().Position();
+            if (auto* rocket = current->GetComponent<builder::Rocket>()) {
+                const builder::RocketDataModel& model = rocket->GetDataModel();
+                if (model.Count() > 0) {
+                    if (Entity* bottom = model.Segments().front().instance.TryGet())
+                        focus = bottom->GetTransform().Position();
+                }
+            }
+            wanted = std::max(_rest.y, focus.y - lead);
+        }
     }
     Vector3 p = GetTransform().Position();
     const float k = 1.0f - std::exp(-smoothing * Time::DeltaTime());
     p.y += (wanted - p.y) * k;
     GetTransform().SetPosition(p);
+}
+
+void DemoSwitcher::Show(int index) {
+    if (index < 0 || index >= static_cast<int>(demos.size()))
+        throw ArgumentOutOfRangeError("DemoSwitcher: no demo " + std::to_string(index));
+    // Hide first, so the shown demo's camera is the only one left enabled.
+    for (int i = 0; i < static_cast<int>(demos.size()); ++i) {
+        if (i != index && demos[static_cast<std::size_t>(i)])
+            demos[static_cast<std::size_t>(i)]->SetActive(false);
+    }
+    demos[static_cast<std::size_t>(index)]->SetActive(true);
+}
+
+CK_REGISTER_TYPE(DemoSwitcher, "Casualkit.Rocket.DemoSwitcher") {
+    type.Base<Component>()
+        .Field("demos", &DemoSwitcher::demos)
+        .Field("shownAtStart", &DemoSwitcher::shownAtStart)
+        .Operation("Show", &DemoSwitcher::Show);
 }
 
 CK_REGISTER_TYPE(WrapDrawnSegments, "Casualkit.Rocket.WrapDrawnSegments") {

@@ -2,6 +2,8 @@
 // Small components the rocket scenes are wired with: passing the drawing to the bridge,
 // the exhaust that follows the burning bottom segment, burnt segments tumbling away, and a
 // camera that keeps the current rocket in view.
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/entity.hpp"
 #include "framework/bases/base_action.hpp"
@@ -48,7 +50,7 @@ class BurntSegment : public Component {
 class RocketCamera : public Component {
   public:
     Ref<builder::RocketFactory> factory;
-    // How high above the camera's rest point the rocket may rise before the camera follows.
+    // How far below the rocket's bottom segment the camera's height stays (negative: above).
     float lead = 3.0f;
     float smoothing = 4.0f;
 
@@ -57,6 +59,17 @@ class RocketCamera : public Component {
 
   private:
     Vector3 _rest{0.0f};
+};
+
+// Shows one of several demo roots and hides the others.
+class DemoSwitcher : public Component {
+  public:
+    std::vector<Ref<Entity>> demos;
+    int shownAtStart = 0;
+
+    void Start() override { Show(shownAtStart); }
+    // ArgumentOutOfRangeError for an index that names no demo.
+    void Show(int index);
 };
 
 }  // namespace ck::rocket::helpers
