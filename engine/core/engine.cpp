@@ -127,28 +127,29 @@ void Engine::RunStarts() {
 void Engine::RunTick(int phase) {
     auto& list = ticks_[phase];
     // Index loop: the list may grow while we walk it (new components wait for Start).
-    switch (phase) {
-        case kPhaseUpdate:
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                Component* c = list[i];
-                if (c && c->CanTick())
-                    Guard(c, [c] { c->Update(); });
-            }
-            break;
-        case kPhaseFixedUpdate:
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                Component* c = list[i];
-                if (c && c->CanTick())
-                    Guard(c, [c] { c->FixedUpdate(); });
-            }
-            break;
-        default:
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                Component* c = list[i];
-                if (c && c->CanTick())
-                    Guard(c, [c] { c->LateUpdate(); });
-            }
-            break;
+    // Stretches of one type run through that type's own loop (see detail::TickRunner).
+    std::size_t i = 0;
+    while (i < list.size()) {
+        Component* c = list[i];
+        if (!c) {
+            ++i;
+            continue;
+        }
+        if (detail::TickRunner run = detail::TickRunnerFor(phase, c->typeSlot_)) {
+            i = run(list, i);
+            continue;
+        }
+        if (c->CanTick()) {
+            Guard(c, [c, phase] {
+                if (phase == kPhaseUpdate)
+                    c->Update();
+                else if (phase == kPhaseFixedUpdate)
+                    c->FixedUpdate();
+                else
+                    c->LateUpdate();
+            });
+        }
+        ++i;
     }
 }
 
@@ -405,6 +406,7 @@ void Engine::DestroyEntityTree(Entity* root) {
         // A batch still waiting to wake this entity must not touch it after this.
         std::erase(scene->pendingWake_, e);
         std::unique_ptr<Entity> owned = scene->Release(e);
+        Transform::BumpHierarchyVersion();
         // Components go in reverse order so later ones can rely on earlier ones.
         while (!e->components_.empty())
             e->components_.pop_back();
@@ -488,9 +490,9 @@ bool Engine::PerformLoad(const std::string& nameOrPath) {
 
 // --- Modules ---
 
-void Engine::AddModule(std::type_index type, std::unique_ptr<EngineModule> module) {
+void Engine::AddModule(const void* key, std::unique_ptr<EngineModule> module) {
     EngineModule* raw = module.get();
-    modules_.emplace_back(type, std::move(module));
+    modules_.emplace_back(key, std::move(module));
     moduleOrder_.push_back(raw);
     std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
                      [](EngineModule* a, EngineModule* b) { return a->Order() < b->Order(); });
