@@ -13,9 +13,11 @@
 #include "app/play_command.hpp"
 #include "app/session.hpp"
 #include "app/shot_command.hpp"
+#include "app/type_reference.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/storage/data_folder.hpp"
+#include "engine/storage/file_io.hpp"
 
 namespace {
 
@@ -83,6 +85,36 @@ int Check(const std::vector<std::string>& files) {
     return 0;
 }
 
+int Types(const std::string& pattern, bool json) {
+    if (json) {
+        std::cout << ck::app::DescribeTypesJson(pattern).dump(2) << "\n";
+        return 0;
+    }
+    if (ck::app::CountTypes(pattern) == 0) {
+        std::cerr << "casualkit: no registered type matches '" << pattern << "'\n";
+        return 1;
+    }
+    std::cout << ck::app::DescribeTypes(pattern);
+    return 0;
+}
+
+int Schema(const std::string& kindText, const std::string& out) {
+    ck::app::SchemaKind kind;
+    if (!ck::app::ParseSchemaKind(kindText, kind)) {
+        std::cerr << "casualkit: unknown schema kind '" << kindText
+                  << "' (expected all, scene, template, data, build or input)\n";
+        return 1;
+    }
+    const std::string text = ck::app::FileSchema(kind).dump(1) + "\n";
+    if (out.empty()) {
+        std::cout << text;
+        return 0;
+    }
+    ck::WriteTextFileAtomic(out, text);
+    std::cout << "casualkit: wrote " << out << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +177,22 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
 
+    std::string typesPattern;
+    bool typesJson = false;
+    CLI::App* typesCmd = app.add_subcommand(
+        "types", "List registered types with their fields, events and operations");
+    typesCmd->add_option("pattern", typesPattern,
+                         "Part of a type name, or a pattern with * and ? (case-blind)");
+    typesCmd->add_flag("--json", typesJson, "Print JSON for tools");
+
+    std::string schemaKind = "all";
+    std::string schemaOut;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Write a JSON Schema of the file formats, for code editors");
+    schemaCmd->add_option("--kind", schemaKind,
+                          "all (by the file's shape), scene, template, data, build or input");
+    schemaCmd->add_option("--out", schemaOut, "File to write (default: standard output)");
+
     CLI11_PARSE(app, argc, argv);
     if (!dataDir.empty())
         ck::DataFolder::SetOverride(dataDir);
@@ -156,6 +204,10 @@ int main(int argc, char** argv) {
             return RunHeadless(run);
         if (*checkCmd)
             return Check(checkFiles);
+        if (*typesCmd)
+            return Types(typesPattern, typesJson);
+        if (*schemaCmd)
+            return Schema(schemaKind, schemaOut);
         std::string error;
         if (*shotCmd) {
             if (!shotSize.empty() &&

@@ -34,6 +34,8 @@ class ScriptableModel : public Asset, public IScriptableStorable, public IScript
     bool immutable = false;      // whether Data hands out and takes in copies only
     bool dataProtected = false;  // whether replacing the data through SetData is refused
 
+    bool HasSaveFile() const override { return storable; }
+
     // Listeners are added by code at run time.
     framework::WiredEvent<> onLoad;
     framework::WiredEvent<> onSave;

@@ -61,24 +61,60 @@ AssetDatabase& AssetDatabase::Of(Engine& engine) {
 }
 
 std::filesystem::path AssetDatabase::ScenePath(std::string_view name) const {
-    return Root() / "scenes" / (std::string(name) + std::string(kSceneSuffix));
+    return AssetRoot::FolderFor(name, "scenes") /
+           (std::string(AssetRoot::Split(name).second) + std::string(kSceneSuffix));
 }
 std::filesystem::path AssetDatabase::TemplatePath(std::string_view name) const {
-    return Root() / "templates" / (std::string(name) + std::string(kTemplateSuffix));
+    return AssetRoot::FolderFor(name, "templates") /
+           (std::string(AssetRoot::Split(name).second) + std::string(kTemplateSuffix));
 }
 std::filesystem::path AssetDatabase::DataAssetPath(std::string_view name) const {
-    return Root() / "data" / (std::string(name) + std::string(kAssetSuffix));
+    return AssetRoot::FolderFor(name, "data") /
+           (std::string(AssetRoot::Split(name).second) + std::string(kAssetSuffix));
 }
 std::filesystem::path AssetDatabase::BuildListPath() const {
     return Root() / "build.json";
 }
+std::filesystem::path AssetDatabase::ModuleBuildListPath(std::string_view module) const {
+    return Root() / std::string(module) / "build.json";
+}
+
+std::string AssetDatabase::SceneNameOf(const std::filesystem::path& file) const {
+    const std::string stem = AssetNameOf(file);
+    // <root>/<module>/scenes/<stem>.scene.json is "<module>/<stem>".
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(file, ec).parent_path();
+    const std::filesystem::path root = std::filesystem::weakly_canonical(Root(), ec);
+    if (!ec && folder.filename() == "scenes" && folder.parent_path().parent_path() == root) {
+        const std::string module = folder.parent_path().filename().string();
+        if (AssetRoot::IsValidName(module))
+            return module + "/" + stem;
+    }
+    return stem;
+}
+
+namespace {
+
+// "match3/templates/Gem.template.json": where a name's file is, relative to the root.
+std::string RelativeFile(std::string_view name, std::string_view kind, std::string_view suffix) {
+    auto [module, stem] = AssetRoot::Split(name);
+    std::string out;
+    if (!module.empty())
+        out = std::string(module) + "/";
+    return out + std::string(kind) + "/" + std::string(stem) + std::string(suffix);
+}
+
+}  // namespace
 
 // --- Build list and scenes ---
 
 namespace {
 
-bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
-                       std::vector<std::string>& scenes, Problems& problems) {
+// A build list: the root's names its scenes and the modules whose fragments follow them
+// (`module` empty); a module's fragment (assets/<module>/build.json) names scenes only.
+bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db, std::string_view module,
+                       std::vector<std::string>& scenes, std::vector<std::string>& modules,
+                       Problems& problems) {
     const Json& root = doc.Root();
     const std::size_t before = problems.size();
     ProblemLimit limit;
@@ -86,21 +122,25 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
         const int line = limit.Reports() ? doc.LineOf(path) : 0;
         limit.Add(problems, Problem{doc.File(), line, std::move(message)});
     };
+    const bool isRoot = module.empty();
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
-        report({}, "a build list is {\"scenes\": [scene names in build order]}");
+        report({}, isRoot ? "a build list is {\"scenes\": [scene names in build order], "
+                            "\"modules\": [module folders]}"
+                          : "a build list is {\"scenes\": [scene names in build order]}");
         return false;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "scenes")
-            report({it.key()},
-                   fmt::format("unknown build list key \"{}\" (expected scenes)", it.key()));
+        if (it.key() == "scenes" || (isRoot && it.key() == "modules"))
+            continue;
+        report({it.key()}, fmt::format("unknown build list key \"{}\" (expected {})", it.key(),
+                                       isRoot ? "scenes, modules" : "scenes"));
     }
     const Json& list = root["scenes"];
     std::vector<std::string> names;
     std::unordered_set<std::string> listed;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::vector<std::string> path{"scenes", std::to_string(i)};
-        if (!list[i].is_string() || !AssetRoot::IsValidName(list[i].get<std::string>())) {
+        if (!list[i].is_string() || !AssetRoot::IsValidQualifiedName(list[i].get<std::string>())) {
             report(path, "a build list entry is a scene name");
             continue;
         }
@@ -110,13 +150,41 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db,
             continue;
         }
         if (!std::filesystem::is_regular_file(db.ScenePath(name))) {
-            report(path, fmt::format("scene \"{}\" has no file scenes/{}.scene.json", name, name));
+            report(path, fmt::format("scene \"{}\" has no file {}", name,
+                                     RelativeFile(name, "scenes", kSceneSuffix)));
         }
         names.push_back(name);
+    }
+    std::vector<std::string> found;
+    if (isRoot && root.contains("modules")) {
+        const Json& mods = root["modules"];
+        if (!mods.is_array()) {
+            report({"modules"}, "\"modules\" is a list of module folder names");
+        } else {
+            std::unordered_set<std::string> seen;
+            for (std::size_t i = 0; i < mods.size(); ++i) {
+                std::vector<std::string> path{"modules", std::to_string(i)};
+                if (!mods[i].is_string() || !AssetRoot::IsValidName(mods[i].get<std::string>())) {
+                    report(path, "a module entry is a plain folder name");
+                    continue;
+                }
+                const std::string m = mods[i].get<std::string>();
+                if (!seen.insert(m).second) {
+                    report(path, fmt::format("module \"{}\" is listed twice", m));
+                    continue;
+                }
+                if (!std::filesystem::is_regular_file(db.ModuleBuildListPath(m))) {
+                    report(path, fmt::format("module \"{}\" has no file {}/build.json", m, m));
+                    continue;
+                }
+                found.push_back(m);
+            }
+        }
     }
     if (problems.size() != before)
         return false;
     scenes = std::move(names);
+    modules = std::move(found);
     return true;
 }
 
@@ -130,7 +198,38 @@ bool AssetDatabase::ReadBuildList(std::vector<std::string>& scenes, Problems& pr
     JsonDocument doc;
     if (!doc.Load(path, problems))
         return false;
-    return ReadBuildDocument(doc, *this, scenes, problems);
+    std::vector<std::string> modules;
+    if (!ReadBuildDocument(doc, *this, {}, scenes, modules, problems))
+        return false;
+    // The modules' fragments follow the root's scenes, in the order "modules" lists them.
+    bool ok = true;
+    std::unordered_set<std::string> listed(scenes.begin(), scenes.end());
+    for (const std::string& module : modules) {
+        JsonDocument fragment;
+        if (!fragment.Load(ModuleBuildListPath(module), problems)) {
+            ok = false;
+            continue;
+        }
+        std::vector<std::string> more;
+        std::vector<std::string> none;
+        if (!ReadBuildDocument(fragment, *this, module, more, none, problems)) {
+            ok = false;
+            continue;
+        }
+        for (std::size_t i = 0; i < more.size(); ++i) {
+            if (!listed.insert(more[i]).second) {
+                problems.push_back(Problem{fragment.File(),
+                                           fragment.LineOf({"scenes", std::to_string(i)}),
+                                           fmt::format("scene \"{}\" is listed twice", more[i])});
+                ok = false;
+                continue;
+            }
+            scenes.push_back(more[i]);
+        }
+    }
+    if (!ok)
+        scenes.clear();
+    return ok;
 }
 
 std::filesystem::path AssetDatabase::ResolveScene(std::string_view nameOrPath) const {
@@ -138,8 +237,9 @@ std::filesystem::path AssetDatabase::ResolveScene(std::string_view nameOrPath) c
         std::filesystem::path path{std::string(nameOrPath)};
         return std::filesystem::is_regular_file(path) ? path : std::filesystem::path();
     }
-    // Names come from scene data too: only plain names, only under scenes/.
-    if (!AssetRoot::IsValidName(nameOrPath))
+    // Names come from scene data too: only plain or "module/name" names, only under a
+    // scenes/ folder of the root.
+    if (!AssetRoot::IsValidQualifiedName(nameOrPath))
         return {};
     std::filesystem::path path = ScenePath(nameOrPath);
     return std::filesystem::is_regular_file(path) ? path : std::filesystem::path();
@@ -160,7 +260,7 @@ bool AssetDatabase::Install(Engine& engine) {
         if (file.empty())
             return {};
         return [self, owner, file](Scene& scene, std::string& error) {
-            const std::string name = AssetNameOf(file);
+            const std::string name = self->SceneNameOf(file);
             scene.SetName(name);
             scene.SetPath(file.string());
             const auto& build = owner->BuildList();
@@ -267,7 +367,7 @@ std::string AssetDatabase::TemplateCycle(std::string_view name) const {
 AssetDatabase::TemplateRecord* AssetDatabase::LoadTemplate(std::string_view name,
                                                            Problems& problems, std::string& why) {
     const std::string key(name);
-    if (!AssetRoot::IsValidName(name)) {
+    if (!AssetRoot::IsValidQualifiedName(name)) {
         why = fmt::format("\"{}\" is not a valid template name", key);
         return nullptr;
     }
@@ -279,7 +379,8 @@ AssetDatabase::TemplateRecord* AssetDatabase::LoadTemplate(std::string_view name
     }
     const std::filesystem::path path = TemplatePath(name);
     if (!std::filesystem::is_regular_file(path)) {
-        why = fmt::format("unknown template \"{}\" (no file templates/{}.template.json)", key, key);
+        why = fmt::format("unknown template \"{}\" (no file {})", key,
+                          RelativeFile(key, "templates", kTemplateSuffix));
         return nullptr;
     }
     JsonDocument doc;
@@ -364,7 +465,9 @@ bool AssetDatabase::LoadAssetDocument(AssetRecord& record, const JsonDocument& d
         report({"type"}, fmt::format("{} is not a data asset type", type->Name()));
         return false;
     }
-    asset->SetName(record.name);
+    // The asset's own name is its file's stem, also for a module's "<module>/<stem>":
+    // a storable asset's save file is named by it.
+    asset->SetName(std::string(AssetRoot::Split(record.name).second));
     record.object = std::move(object);
     if (auto it = root.find("fields"); it != root.end()) {
         DocumentLoader loader(*this, doc, problems);
@@ -376,7 +479,7 @@ bool AssetDatabase::LoadAssetDocument(AssetRecord& record, const JsonDocument& d
 AssetDatabase::AssetRecord* AssetDatabase::LoadAsset(std::string_view name, Problems& problems,
                                                      std::string& why) {
     const std::string key(name);
-    if (!AssetRoot::IsValidName(name)) {
+    if (!AssetRoot::IsValidQualifiedName(name)) {
         why = fmt::format("\"{}\" is not a valid data asset name", key);
         return nullptr;
     }
@@ -388,7 +491,8 @@ AssetDatabase::AssetRecord* AssetDatabase::LoadAsset(std::string_view name, Prob
     }
     const std::filesystem::path path = DataAssetPath(name);
     if (!std::filesystem::is_regular_file(path)) {
-        why = fmt::format("unknown data asset \"{}\" (no file data/{}.asset.json)", key, key);
+        why = fmt::format("unknown data asset \"{}\" (no file {})", key,
+                          RelativeFile(key, "data", kAssetSuffix));
         return nullptr;
     }
     JsonDocument doc;
@@ -421,10 +525,38 @@ AssetDatabase::AssetRecord* AssetDatabase::LoadAsset(std::string_view name, Prob
         why = fmt::format("data asset \"{}\" has problems", key);
         return nullptr;
     }
+    if (const std::string clash = SaveFileClash(key); !clash.empty()) {
+        problems.push_back(Problem{path.string(), 0, clash});
+        assets_.erase(key);
+        std::erase(assetOrder_, key);
+        failedAssets_.insert(key);
+        EndLoad(false);
+        why = fmt::format("data asset \"{}\" has problems", key);
+        return nullptr;
+    }
     record->loading = false;
     newAssets_.push_back(key);
     EndLoad(true);
     return record;
+}
+
+std::string AssetDatabase::SaveFileClash(const std::string& key) const {
+    auto it = assets_.find(key);
+    auto* asset = it == assets_.end() ? nullptr : dynamic_cast<Asset*>(it->second->object.get());
+    if (!asset || !asset->HasSaveFile())
+        return {};
+    for (const auto& [other, record] : assets_) {
+        if (other == key || record->loading)
+            continue;
+        auto* a = dynamic_cast<Asset*>(record->object.get());
+        if (a && a->HasSaveFile() && a->GetName() == asset->GetName()) {
+            return fmt::format(
+                "data assets \"{}\" and \"{}\" would share the save file {}.json: give one "
+                "of them another file name",
+                other, key, asset->GetName());
+        }
+    }
+    return {};
 }
 
 Entity* AssetDatabase::GetTemplate(std::string_view name, Problems& problems) {
@@ -529,7 +661,16 @@ Problems AssetDatabase::CheckText(std::string_view text, const std::string& file
             }
             case AssetFileKind::BuildList: {
                 std::vector<std::string> scenes;
-                ReadBuildDocument(doc, *this, scenes, problems);
+                std::vector<std::string> modules;
+                // A fragment is a build.json inside a module's folder of the root.
+                std::error_code ec;
+                const std::filesystem::path folder =
+                    std::filesystem::weakly_canonical(std::filesystem::path(file), ec)
+                        .parent_path();
+                const bool fragment =
+                    !ec && folder.parent_path() == std::filesystem::weakly_canonical(Root(), ec);
+                ReadBuildDocument(doc, *this, fragment ? folder.filename().string() : "", scenes,
+                                  modules, problems);
                 break;
             }
             case AssetFileKind::Unknown:

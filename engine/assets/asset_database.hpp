@@ -5,7 +5,11 @@
 //   assets/scenes/<name>.scene.json       entities of one scene
 //   assets/templates/<name>.template.json one root entity, cloned by Instantiate
 //   assets/data/<name>.asset.json         a data asset (a registered ck::Asset type)
-//   assets/build.json                     {"scenes": [names]}: the build indices
+//   assets/build.json                     {"scenes": [names], "modules": [folders]}
+//   assets/<module>/...                   a module's own scenes/, templates/, data/ and
+//                                         build.json fragment; its names are "<module>/<name>"
+//
+// The build indices are the root's scenes, then each listed module's fragment in order.
 //
 // Loading checks everything before anything runs and is all or nothing: a file with
 // problems leaves no trace (nor do templates or data assets first loaded for it), and each
@@ -53,8 +57,14 @@ class AssetDatabase final : public EngineModule {
     std::filesystem::path TemplatePath(std::string_view name) const;
     std::filesystem::path DataAssetPath(std::string_view name) const;
     std::filesystem::path BuildListPath() const;
+    // A module's build-list fragment: <root>/<module>/build.json.
+    std::filesystem::path ModuleBuildListPath(std::string_view module) const;
+    // The name a scene file is loaded under: "<module>/<stem>" for a file in a module's
+    // scenes/ folder of the root, else its stem.
+    std::string SceneNameOf(const std::filesystem::path& file) const;
 
-    // The scene names of build.json in build order (an absent file is an empty list).
+    // The scene names of build.json and its modules' fragments in build order (an absent
+    // file is an empty list).
     bool ReadBuildList(std::vector<std::string>& scenes, Problems& problems) const;
     // The file a scene name or path stands for: a name is looked up under scenes/, a path
     // must end in ".scene.json". Empty when neither.
@@ -121,6 +131,8 @@ class AssetDatabase final : public EngineModule {
     bool LoadAssetDocument(AssetRecord& record, const JsonDocument& doc, Problems& problems);
     bool LoadSceneDocument(const JsonDocument& doc, Scene& scene, Problems& problems);
     std::string TemplateCycle(std::string_view name) const;
+    // The problem when a loaded storable asset shares its save file with another; else "".
+    std::string SaveFileClash(const std::string& key) const;
 
     // Loads nest; the outermost one commits everything first loaded inside it, or rolls
     // it all back.

@@ -40,4 +40,26 @@ bool AssetRoot::IsValidName(std::string_view name) {
     return true;
 }
 
+bool AssetRoot::IsValidQualifiedName(std::string_view name) {
+    auto [module, stem] = Split(name);
+    if (module.empty())
+        return IsValidName(name);
+    return IsValidName(module) && IsValidName(stem);
+}
+
+std::pair<std::string_view, std::string_view> AssetRoot::Split(std::string_view name) {
+    const std::size_t slash = name.find('/');
+    if (slash == std::string_view::npos)
+        return {std::string_view(), name};
+    return {name.substr(0, slash), name.substr(slash + 1)};
+}
+
+std::filesystem::path AssetRoot::FolderFor(std::string_view name, std::string_view kind) {
+    auto [module, stem] = Split(name);
+    std::filesystem::path folder = Path();
+    if (!module.empty())
+        folder /= std::string(module);
+    return folder / std::string(kind);
+}
+
 }  // namespace ck

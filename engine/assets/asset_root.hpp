@@ -1,5 +1,6 @@
 #pragma once
-// Where the asset files are: the folder holding scenes/, templates/, data/ and build.json.
+// Where the asset files are: the folder holding scenes/, templates/, data/ and build.json,
+// and one folder per module with the same layout (assets/<module>/scenes/ ...).
 //
 // Resolution, first match wins:
 //   1. the process-wide override (`casualkit --assets DIR`, tests),
@@ -7,6 +8,7 @@
 //   3. the source tree's assets/ folder the program was built from.
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace ck {
 
@@ -22,6 +24,14 @@ class AssetRoot {
     // not starting with '.'. Names from files and scene data are checked with it so that
     // they can never reach outside their folder.
     static bool IsValidName(std::string_view name);
+    // A plain name, or "<module>/<name>" with both parts plain: a module's own asset
+    // folder under the root (assets/<module>/scenes/, templates/, data/, input/).
+    static bool IsValidQualifiedName(std::string_view name);
+    // "<module>/<name>" split at its slash; the module is empty for a plain name.
+    static std::pair<std::string_view, std::string_view> Split(std::string_view name);
+    // The folder a kind of file ("scenes", "templates", "data", "input") lives in for a
+    // name's module: <root>/<kind> or <root>/<module>/<kind>.
+    static std::filesystem::path FolderFor(std::string_view name, std::string_view kind);
 };
 
 }  // namespace ck

@@ -17,6 +17,9 @@ class Asset : public Object {
 
     // Called once after the asset's authored values are in place (and again never).
     virtual void OnLoaded() {}
+    // Whether the asset keeps a save file named by its name: two such assets of one name
+    // (from different modules' folders) would overwrite each other's file.
+    virtual bool HasSaveFile() const { return false; }
 
   private:
     std::string name_;

@@ -38,8 +38,9 @@ struct FieldInfo {
     std::type_index valueType = typeid(void);
     // For references (and lists of them): the C++ type referred to.
     std::type_index refTarget = typeid(void);
-    // For lists: the kind of the elements.
+    // For lists: the kind and the C++ type of the elements.
     FieldKind elementKind = FieldKind::Custom;
+    std::type_index elementType = typeid(void);
     bool holdsRefs = false;
     const TypeInfo* owner = nullptr;
 
@@ -201,6 +202,7 @@ class TypeBuilder {
         if constexpr (Traits::kind == FieldKind::List) {
             using E = typename Traits::Element;
             f.elementKind = FieldTraits<E>::kind;
+            f.elementType = typeid(E);
             if constexpr (FieldTraits<E>::kind == FieldKind::Reference) {
                 f.refTarget = typeid(typename FieldTraits<E>::Target);
             }
