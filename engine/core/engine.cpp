@@ -316,26 +316,39 @@ void Engine::DestroyNow(Object* object) {
     }
 }
 
+// The steps a component goes through when destroyed, on its own or with its entity tree.
+void Engine::QuietForDestruction(Component& c) {
+    c.destroyPending_ = true;
+    routines_.StopAll(c);
+    if (c.callbacksEnabled_) {
+        c.callbacksEnabled_ = false;
+        Guard(&c, [&] { c.OnDisable(); });
+    }
+}
+
+void Engine::CallOnDestroy(Component& c) {
+    if (c.awoken_)
+        Guard(&c, [&] { c.OnDestroy(); });
+}
+
+void Engine::UnlistComponent(Component& c) {
+    if (c.registryIndex_ >= 0 || c.tickIndex_[0] >= 0 || c.tickIndex_[1] >= 0 ||
+        c.tickIndex_[2] >= 0) {
+        UnregisterComponent(c);
+    }
+}
+
 void Engine::DestroyComponent(Component* c) {
     RefBase ref(c);
-    c->destroyPending_ = true;
-    routines_.StopAll(*c);
-    if (c->callbacksEnabled_) {
-        c->callbacksEnabled_ = false;
-        Guard(c, [&] { c->OnDisable(); });
-    }
+    QuietForDestruction(*c);
     if (!ref.Alive())
         return;
-    if (c->awoken_)
-        Guard(c, [&] { c->OnDestroy(); });
+    CallOnDestroy(*c);
     if (!ref.Alive())
         return;
     for (EngineModule* m : moduleOrder_)
         m->OnObjectDestroyed(*c);
-    if (c->registryIndex_ >= 0 || c->tickIndex_[0] >= 0 || c->tickIndex_[1] >= 0 ||
-        c->tickIndex_[2] >= 0) {
-        UnregisterComponent(*c);
-    }
+    UnlistComponent(*c);
     c->GetEntity().RemoveComponent(c);
 }
 
@@ -359,25 +372,15 @@ void Engine::DestroyEntityTree(Entity* root) {
         auto* e = static_cast<Entity*>(r.GetObject());
         if (!e)
             continue;
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            Component* c = e->components_[i].get();
-            c->destroyPending_ = true;
-            routines_.StopAll(*c);
-            if (c->callbacksEnabled_) {
-                c->callbacksEnabled_ = false;
-                Guard(c, [&] { c->OnDisable(); });
-            }
-        }
+        for (std::size_t i = 0; i < e->components_.size(); ++i)
+            QuietForDestruction(*e->components_[i]);
     }
     for (RefBase& r : refs) {
         auto* e = static_cast<Entity*>(r.GetObject());
         if (!e)
             continue;
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            Component* c = e->components_[i].get();
-            if (c->awoken_)
-                Guard(c, [&] { c->OnDestroy(); });
-        }
+        for (std::size_t i = 0; i < e->components_.size(); ++i)
+            CallOnDestroy(*e->components_[i]);
     }
     // Delete children before parents so no transform points at a dead parent.
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
@@ -389,12 +392,8 @@ void Engine::DestroyEntityTree(Entity* root) {
                 m->OnObjectDestroyed(*c);
             m->OnObjectDestroyed(*e);
         }
-        for (auto& c : e->components_) {
-            if (c->registryIndex_ >= 0 || c->tickIndex_[0] >= 0 || c->tickIndex_[1] >= 0 ||
-                c->tickIndex_[2] >= 0) {
-                UnregisterComponent(*c);
-            }
-        }
+        for (auto& c : e->components_)
+            UnlistComponent(*c);
         Transform& t = e->GetTransform();
         for (Transform* child : t.children_)
             child->parent_ = nullptr;

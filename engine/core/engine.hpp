@@ -125,6 +125,11 @@ class Engine {
     void DestroyNow(Object* object);
     void DestroyEntityTree(Entity* entity);
     void DestroyComponent(Component* component);
+    // The shared steps of destroying a component alone or with its entity tree: marked and
+    // quiet (routines stopped, OnDisable), then OnDestroy, then out of the engine's lists.
+    void QuietForDestruction(Component& component);
+    void CallOnDestroy(Component& component);
+    void UnlistComponent(Component& component);
     bool PerformLoad(const std::string& nameOrPath);
     // One address per module type.
     template <class M>

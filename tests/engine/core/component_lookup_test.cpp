@@ -97,8 +97,9 @@ TEST_F(ComponentLookupTest, GetComponentFindsTheFirstOfTheTypeLikeACast) {
             EXPECT_EQ(e->GetComponent<Unrelated>(), at(c.unrelated));
             Pingable* p = e->GetComponent<Pingable>();
             EXPECT_EQ(p, c.pingable < 0 ? nullptr : dynamic_cast<Pingable*>(made[c.pingable]));
-            if (p)
+            if (p) {
                 EXPECT_EQ(p->Ping(), dynamic_cast<Pingable*>(made[c.pingable])->Ping());
+            }
             EXPECT_EQ(e->GetComponent<Transform>(), &e->GetTransform());
             EXPECT_EQ(e->GetComponents<Base>().size(),
                       static_cast<std::size_t>(std::count_if(made.begin(), made.end(), [](auto* m) {

@@ -57,8 +57,8 @@ TEST_F(ColliderOwnerTest, TheOwnerFollowsEveryChangeThatCanMoveIt) {
              return static_cast<Entity*>(nullptr);
          }},
         {"the body destroyed",
-         [](ColliderOwnerTest& t, World& w) {
-             t.engine.DestroyImmediate(w.body->GetComponent<Rigidbody>());
+         [](ColliderOwnerTest&, World& w) {
+             Engine::Current().DestroyImmediate(w.body->GetComponent<Rigidbody>());
              return static_cast<Entity*>(nullptr);
          }},
         {"the part's own body added",
