@@ -14,7 +14,7 @@ namespace ck::test {
 namespace {
 
 class LayoutPassTest : public UiTest {
-  protected:
+  public:  // the cases below reach the elements through the fixture
     // Canvas > Panel (stretched, inset 10) > Row (top strip of the panel) > Cell (stretched
     // over the row's right half) > Dot (centred in the cell); Side sits next to Row.
     void SetUp() override {
@@ -85,9 +85,10 @@ TEST_F(LayoutPassTest, ChangesReachWhatHangsFromThemAndNothingElse) {
              t.row->pivot = {0.5f, 0.5f};
          },
          {false, false, false, true, true, false}},
+        // Side keeps its place: it hangs from the screen's lower-left corner.
         {"the screen",
          [](LayoutPassTest&) { Screen::SetResolution(1000, 800); },
-         {true, true, true, true, true, true}},
+         {true, true, false, true, true, true}},
         {"the canvas scale",
          [](LayoutPassTest& t) { t.canvas->scaleFactor = 2.0f; },
          {false, true, true, true, true, true}},
