@@ -55,6 +55,35 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
+// The loop above has one implementation of PlainBase in sight, so the compiler turns its
+// calls into direct, inlined increments. A base with two implementations keeps the calls
+// virtual: this is what a real virtual loop over compact objects costs.
+struct KeptBase {
+    virtual ~KeptBase() = default;
+    virtual void Update() = 0;
+};
+struct KeptTicker : KeptBase {
+    int count = 0;
+    void Update() override { ++count; }
+};
+struct OtherKeptTicker : KeptBase {
+    int count = 0;
+    void Update() override { count += 2; }
+};
+
+void BM_PlainVirtualLoopKeptVirtual(benchmark::State& state) {
+    std::vector<std::unique_ptr<KeptBase>> items;
+    items.push_back(std::make_unique<OtherKeptTicker>());
+    for (int i = 1; i < 10000; ++i)
+        items.push_back(std::make_unique<KeptTicker>());
+    for (auto _ : state) {
+        for (auto& item : items)
+            item->Update();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainVirtualLoopKeptVirtual);
+
 // One frame tick phase over 10 000 components (what Update costs per frame).
 void BM_FrameTick10k(benchmark::State& state) {
     ck::LogCapture quiet;
@@ -83,6 +112,9 @@ void BM_PlainLoopOverTheSameComponents(benchmark::State& state) {
             c->Update();
         benchmark::ClobberMemory();
     }
+    state.counters["size"] = sizeof(Ticker);
+    state.counters["stride"] = static_cast<double>(reinterpret_cast<char*>(items[5001]) -
+                                                   reinterpret_cast<char*>(items[5000]));
 }
 BENCHMARK(BM_PlainLoopOverTheSameComponents);
 
@@ -112,6 +144,43 @@ void BM_Clone10Entities3Components(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Clone10Entities3Components);
+
+class Marker : public ck::Component {};
+class Absent : public ck::Component {};
+CK_REGISTER_TYPE(Marker, "Bench.Marker") {
+    type.Base<ck::Component>();
+}
+CK_REGISTER_TYPE(Absent, "Bench.Absent") {
+    type.Base<ck::Component>();
+}
+
+// An entity of five components (the Transform first); the hit finds the last one, the miss
+// looks at all five.
+void BM_GetComponentHit(benchmark::State& state) {
+    ck::LogCapture quiet;
+    ck::Engine engine;
+    ck::Entity* e = engine.ActiveScene().CreateEntity("E");
+    e->AddComponent<Ticker>();
+    e->AddComponent<Payload>();
+    e->AddComponent<Payload>();
+    e->AddComponent<Marker>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e->GetComponent<Marker>());
+}
+BENCHMARK(BM_GetComponentHit);
+
+void BM_GetComponentMiss(benchmark::State& state) {
+    ck::LogCapture quiet;
+    ck::Engine engine;
+    ck::Entity* e = engine.ActiveScene().CreateEntity("E");
+    e->AddComponent<Ticker>();
+    e->AddComponent<Payload>();
+    e->AddComponent<Payload>();
+    e->AddComponent<Marker>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e->GetComponent<Absent>());
+}
+BENCHMARK(BM_GetComponentMiss);
 
 ck::Routine Waiter() {
     while (true)

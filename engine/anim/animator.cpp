@@ -471,14 +471,14 @@ void Animator::RunIKPass() {
         // A snapshot: listeners may add or remove components.
         std::vector<RefBase> listeners;
         for (const auto& c : GetEntity().Components()) {
-            if (dynamic_cast<AnimatorIKListener*>(c.get()))
+            if (ComponentCast<AnimatorIKListener>(c.get()))
                 listeners.emplace_back(c.get());
         }
         for (const RefBase& r : listeners) {
             auto* c = static_cast<Component*>(r.GetObject());
             if (!c || !c->IsActiveAndEnabled() || !bound_)
                 continue;
-            auto* listener = dynamic_cast<AnimatorIKListener*>(c);
+            auto* listener = ComponentCast<AnimatorIKListener>(c);
             Engine::Guard(c, [&] { listener->OnAnimatorIK(static_cast<int>(i)); });
         }
         inIKPass_ = false;

@@ -130,28 +130,29 @@ void Engine::RunStarts() {
 void Engine::RunTick(int phase) {
     auto& list = ticks_[phase];
     // Index loop: the list may grow while we walk it (new components wait for Start).
-    switch (phase) {
-        case kPhaseUpdate:
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                Component* c = list[i];
-                if (c && c->CanTick())
-                    Guard(c, [c] { c->Update(); });
-            }
-            break;
-        case kPhaseFixedUpdate:
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                Component* c = list[i];
-                if (c && c->CanTick())
-                    Guard(c, [c] { c->FixedUpdate(); });
-            }
-            break;
-        default:
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                Component* c = list[i];
-                if (c && c->CanTick())
-                    Guard(c, [c] { c->LateUpdate(); });
-            }
-            break;
+    // Stretches of one type run through that type's own loop (see detail::TickRunner).
+    std::size_t i = 0;
+    while (i < list.size()) {
+        Component* c = list[i];
+        if (!c) {
+            ++i;
+            continue;
+        }
+        if (detail::TickRunner run = detail::TickRunnerFor(phase, c->typeSlot_)) {
+            i = run(list, i);
+            continue;
+        }
+        if (c->CanTick()) {
+            Guard(c, [c, phase] {
+                if (phase == kPhaseUpdate)
+                    c->Update();
+                else if (phase == kPhaseFixedUpdate)
+                    c->FixedUpdate();
+                else
+                    c->LateUpdate();
+            });
+        }
+        ++i;
     }
 }
 
@@ -318,26 +319,39 @@ void Engine::DestroyNow(Object* object) {
     }
 }
 
+// The steps a component goes through when destroyed, on its own or with its entity tree.
+void Engine::QuietForDestruction(Component& c) {
+    c.destroyPending_ = true;
+    routines_.StopAll(c);
+    if (c.callbacksEnabled_) {
+        c.callbacksEnabled_ = false;
+        Guard(&c, [&] { c.OnDisable(); });
+    }
+}
+
+void Engine::CallOnDestroy(Component& c) {
+    if (c.awoken_)
+        Guard(&c, [&] { c.OnDestroy(); });
+}
+
+void Engine::UnlistComponent(Component& c) {
+    if (c.registryIndex_ >= 0 || c.tickIndex_[0] >= 0 || c.tickIndex_[1] >= 0 ||
+        c.tickIndex_[2] >= 0) {
+        UnregisterComponent(c);
+    }
+}
+
 void Engine::DestroyComponent(Component* c) {
     RefBase ref(c);
-    c->destroyPending_ = true;
-    routines_.StopAll(*c);
-    if (c->callbacksEnabled_) {
-        c->callbacksEnabled_ = false;
-        Guard(c, [&] { c->OnDisable(); });
-    }
+    QuietForDestruction(*c);
     if (!ref.Alive())
         return;
-    if (c->awoken_)
-        Guard(c, [&] { c->OnDestroy(); });
+    CallOnDestroy(*c);
     if (!ref.Alive())
         return;
     for (EngineModule* m : moduleOrder_)
         m->OnObjectDestroyed(*c);
-    if (c->registryIndex_ >= 0 || c->tickIndex_[0] >= 0 || c->tickIndex_[1] >= 0 ||
-        c->tickIndex_[2] >= 0) {
-        UnregisterComponent(*c);
-    }
+    UnlistComponent(*c);
     c->GetEntity().RemoveComponent(c);
 }
 
@@ -361,25 +375,15 @@ void Engine::DestroyEntityTree(Entity* root) {
         auto* e = static_cast<Entity*>(r.GetObject());
         if (!e)
             continue;
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            Component* c = e->components_[i].get();
-            c->destroyPending_ = true;
-            routines_.StopAll(*c);
-            if (c->callbacksEnabled_) {
-                c->callbacksEnabled_ = false;
-                Guard(c, [&] { c->OnDisable(); });
-            }
-        }
+        for (std::size_t i = 0; i < e->components_.size(); ++i)
+            QuietForDestruction(*e->components_[i]);
     }
     for (RefBase& r : refs) {
         auto* e = static_cast<Entity*>(r.GetObject());
         if (!e)
             continue;
-        for (std::size_t i = 0; i < e->components_.size(); ++i) {
-            Component* c = e->components_[i].get();
-            if (c->awoken_)
-                Guard(c, [&] { c->OnDestroy(); });
-        }
+        for (std::size_t i = 0; i < e->components_.size(); ++i)
+            CallOnDestroy(*e->components_[i]);
     }
     // Delete children before parents so no transform points at a dead parent.
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
@@ -391,12 +395,8 @@ void Engine::DestroyEntityTree(Entity* root) {
                 m->OnObjectDestroyed(*c);
             m->OnObjectDestroyed(*e);
         }
-        for (auto& c : e->components_) {
-            if (c->registryIndex_ >= 0 || c->tickIndex_[0] >= 0 || c->tickIndex_[1] >= 0 ||
-                c->tickIndex_[2] >= 0) {
-                UnregisterComponent(*c);
-            }
-        }
+        for (auto& c : e->components_)
+            UnlistComponent(*c);
         Transform& t = e->GetTransform();
         for (Transform* child : t.children_)
             child->parent_ = nullptr;
@@ -408,6 +408,7 @@ void Engine::DestroyEntityTree(Entity* root) {
         // A batch still waiting to wake this entity must not touch it after this.
         std::erase(scene->pendingWake_, e);
         std::unique_ptr<Entity> owned = scene->Release(e);
+        Transform::BumpHierarchyVersion();
         // Components go in reverse order so later ones can rely on earlier ones.
         while (!e->components_.empty())
             e->components_.pop_back();
@@ -491,9 +492,9 @@ bool Engine::PerformLoad(const std::string& nameOrPath) {
 
 // --- Modules ---
 
-void Engine::AddModule(std::type_index type, std::unique_ptr<EngineModule> module) {
+void Engine::AddModule(const void* key, std::unique_ptr<EngineModule> module) {
     EngineModule* raw = module.get();
-    modules_.emplace_back(type, std::move(module));
+    modules_.emplace_back(key, std::move(module));
     moduleOrder_.push_back(raw);
     std::stable_sort(moduleOrder_.begin(), moduleOrder_.end(),
                      [](EngineModule* a, EngineModule* b) { return a->Order() < b->Order(); });

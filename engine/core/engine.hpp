@@ -125,8 +125,19 @@ class Engine {
     void DestroyNow(Object* object);
     void DestroyEntityTree(Entity* entity);
     void DestroyComponent(Component* component);
+    // The shared steps of destroying a component alone or with its entity tree: marked and
+    // quiet (routines stopped, OnDisable), then OnDestroy, then out of the engine's lists.
+    void QuietForDestruction(Component& component);
+    void CallOnDestroy(Component& component);
+    void UnlistComponent(Component& component);
     bool PerformLoad(const std::string& nameOrPath);
-    void AddModule(std::type_index type, std::unique_ptr<EngineModule> module);
+    // One address per module type.
+    template <class M>
+    static const void* ModuleKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void AddModule(const void* key, std::unique_ptr<EngineModule> module);
     void CompactLists();
 
     static Engine* current_;
@@ -153,7 +164,7 @@ class Engine {
     };
     std::vector<PendingDestroy> destroyQueue_;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineModule>>> modules_;
     std::vector<EngineModule*> moduleOrder_;
     RoutineScheduler routines_;
 };
@@ -206,7 +217,7 @@ T* Engine::FindObjectOfType() const {
     for (Component* c : all_) {
         if (!c || !c->GetEntity().ActiveInHierarchy() || c->IsDestroyPending())
             continue;
-        if (auto* t = dynamic_cast<T*>(c))
+        if (auto* t = ComponentCast<T>(c))
             return t;
     }
     return nullptr;
@@ -217,7 +228,7 @@ std::vector<T*> Engine::FindObjectsOfType() const {
     for (Component* c : all_) {
         if (!c || !c->GetEntity().ActiveInHierarchy() || c->IsDestroyPending())
             continue;
-        if (auto* t = dynamic_cast<T*>(c))
+        if (auto* t = ComponentCast<T>(c))
             out.push_back(t);
     }
     return out;
@@ -228,13 +239,15 @@ M& Engine::GetModule() {
         return *m;
     auto module = std::make_unique<M>();
     M& ref = *module;
-    AddModule(typeid(M), std::move(module));
+    AddModule(ModuleKey<M>(), std::move(module));
     return ref;
 }
 template <class M>
 M* Engine::FindModule() const {
-    for (const auto& [type, module] : modules_) {
-        if (type == typeid(M))
+    // Compared by address: comparing type_info may compare names, and this runs often.
+    const void* key = ModuleKey<M>();
+    for (const auto& [k, module] : modules_) {
+        if (k == key)
             return static_cast<M*>(module.get());
     }
     return nullptr;

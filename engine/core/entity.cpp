@@ -31,9 +31,14 @@ void Entity::SetLayer(int layer) {
 Component* Entity::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->entity_ = this;
+    if (c->typeSlot_ == 0)
+        c->typeSlot_ = detail::ComponentTypeSlot(typeid(*c));
     components_.push_back(std::move(owned));
-    if (auto* t = dynamic_cast<Transform*>(c); t && !transform_)
-        transform_ = t;
+    Transform::BumpHierarchyVersion();
+    if (!transform_) {
+        if (auto* t = ComponentCast<Transform>(c))
+            transform_ = t;
+    }
     if (scene_->IsRunning()) {
         Engine::Current().RegisterComponent(*c);
         if (activeInHierarchy_ && !scene_->Batching()) {
@@ -150,7 +155,7 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
                 Component* c = e->components_[i].get();
                 if (Engine::HasCurrent())
                     Engine::Current().Routines().StopAll(*c);
-                c->invokes_.clear();
+                c->ClearInvokes();
                 if (c->callbacksEnabled_) {
                     c->callbacksEnabled_ = false;
                     Engine::Guard(c, [&] { c->OnDisable(); });
@@ -205,6 +210,7 @@ void Entity::RemoveComponent(Component* component) {
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    Transform::BumpHierarchyVersion();
     owned.reset();
 }
 

@@ -61,11 +61,15 @@ class Entity final : public Object {
     // First component that is a T (or a subclass), in attachment order.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+        if constexpr (std::is_same_v<T, Transform>) {
+            return transform_;  // always the first
+        } else {
+            for (const auto& c : components_) {
+                if (auto* t = ComponentCast<T>(c.get()))
+                    return t;
+            }
+            return nullptr;
         }
-        return nullptr;
     }
     template <class T>
     bool TryGetComponent(T*& out) const {
@@ -76,7 +80,7 @@ class Entity final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 out.push_back(t);
         }
         return out;

@@ -56,14 +56,15 @@ Object::Object() {
     }
     Slot& slot = t.slots[index_];
     slot.object = this;
-    generation_ = slot.generation;
-    instanceId_ = t.nextInstanceId++;
+    slot.instanceId = t.nextInstanceId++;
+    slot.type = nullptr;
 }
 
 Object::~Object() {
     ObjectTable& t = Table();
     Slot& slot = t.slots[index_];
     slot.object = nullptr;
+    slot.type = nullptr;
     ++slot.generation;
     if (slot.generation == 0)
         slot.generation = 1;
@@ -71,11 +72,12 @@ Object::~Object() {
 }
 
 const TypeInfo* Object::Type() const {
+    Slot& slot = Table().slots[index_];
     if (!typeLooked_) {
-        type_ = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
+        slot.type = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
         typeLooked_ = true;
     }
-    return type_;
+    return slot.type;
 }
 
 std::string Object::TypeName() const {
@@ -88,7 +90,7 @@ Object* FindObjectByInstanceId(std::uint64_t instanceId) {
     if (instanceId == 0)
         return nullptr;
     for (const Slot& slot : Table().slots) {
-        if (slot.object && slot.object->InstanceId() == instanceId)
+        if (slot.object && slot.instanceId == instanceId)
             return slot.object;
     }
     return nullptr;

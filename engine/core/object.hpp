@@ -30,12 +30,17 @@ class Object {
     std::string TypeName() const;
 
     std::uint32_t SlotIndex() const { return index_; }
-    std::uint32_t Generation() const { return generation_; }
+    inline std::uint32_t Generation() const;
     // Unique for the run, never reused; orders objects by creation.
-    std::uint64_t InstanceId() const { return instanceId_; }
+    inline std::uint64_t InstanceId() const;
 
     // True once Destroy was requested (the object still exists until the end of the frame).
     bool IsDestroyPending() const { return destroyPending_; }
+
+  private:
+    // Kept small: components are walked every frame, and the object table holds what is
+    // only read now and then (generation, instance id, registered type).
+    std::uint32_t index_;
 
   protected:
     bool destroyPending_ = false;
@@ -43,10 +48,6 @@ class Object {
     friend class Entity;
 
   private:
-    std::uint32_t index_;
-    std::uint32_t generation_;
-    std::uint64_t instanceId_;
-    mutable const TypeInfo* type_ = nullptr;
     mutable bool typeLooked_ = false;
 };
 
@@ -66,11 +67,20 @@ namespace detail {
 struct ObjectSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
+    std::uint64_t instanceId = 0;
+    const TypeInfo* type = nullptr;  // the object's registered type, once looked up
 };
 // The table's storage, published so that references check liveness inline.
 extern const ObjectSlot* gObjectSlots;
 extern std::uint32_t gObjectSlotCount;
 }  // namespace detail
+
+inline std::uint32_t Object::Generation() const {
+    return detail::gObjectSlots[index_].generation;
+}
+inline std::uint64_t Object::InstanceId() const {
+    return detail::gObjectSlots[index_].instanceId;
+}
 
 // Untyped weak reference: the base of Ref<T>, and what scene data and cloning work with.
 class RefBase {

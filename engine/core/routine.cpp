@@ -149,29 +149,13 @@ std::size_t RoutineScheduler::Count() const {
         states_.begin(), states_.end(), [](const auto& s) { return !s->stopped && !s->finished; }));
 }
 
-void RoutineScheduler::ResumeFrame() {
-    const TimeState& t = Engine::Current().GetTime();
-    // Routines started during this pass are appended and wait for a later frame.
+template <class Due>
+void RoutineScheduler::ResumeDue(Due&& due) {
+    // Routines started during this pass are appended and wait for a later pass.
     const std::size_t count = states_.size();
     for (std::size_t i = 0; i < count && i < states_.size(); ++i) {
         RoutineState& s = *states_[i];
-        if (s.stopped || s.finished || s.running || s.readyFrame > t.frameCount)
-            continue;
-        bool due = false;
-        switch (s.wait) {
-            case RoutineWait::NextFrame:
-                due = true;
-                break;
-            case RoutineWait::ScaledSeconds:
-                due = t.time + kTimeSlack >= s.wakeAt;
-                break;
-            case RoutineWait::RealSeconds:
-                due = t.unscaledTime + kTimeSlack >= s.wakeAt;
-                break;
-            default:
-                break;
-        }
-        if (!due)
+        if (s.stopped || s.finished || s.running || !due(s))
             continue;
         if (!s.owner.Alive()) {
             s.stopped = true;
@@ -188,29 +172,30 @@ void RoutineScheduler::ResumeFrame() {
     Sweep();
 }
 
+void RoutineScheduler::ResumeFrame() {
+    const TimeState& t = Engine::Current().GetTime();
+    ResumeDue([&t](const RoutineState& s) {
+        if (s.readyFrame > t.frameCount)
+            return false;
+        switch (s.wait) {
+            case RoutineWait::NextFrame:
+                return true;
+            case RoutineWait::ScaledSeconds:
+                return t.time + kTimeSlack >= s.wakeAt;
+            case RoutineWait::RealSeconds:
+                return t.unscaledTime + kTimeSlack >= s.wakeAt;
+            default:
+                return false;
+        }
+    });
+}
+
 void RoutineScheduler::ResumePhysicsStep() {
     const TimeState& t = Engine::Current().GetTime();
-    const std::size_t count = states_.size();
-    for (std::size_t i = 0; i < count && i < states_.size(); ++i) {
-        RoutineState& s = *states_[i];
-        if (s.stopped || s.finished || s.running || s.wait != RoutineWait::PhysicsStep)
-            continue;
-        // Resume at the first step that began after the routine suspended.
-        if (t.fixedTime <= s.wakeAt + 1e-9)
-            continue;
-        if (!s.owner.Alive()) {
-            s.stopped = true;
-            continue;
-        }
-        Resume(s);
-        if (s.root && s.root.promise().error) {
-            std::exception_ptr error = s.root.promise().error;
-            s.root.promise().error = nullptr;
-            s.finished = true;
-            Engine::Guard(s.owner.GetObject(), [&] { std::rethrow_exception(error); });
-        }
-    }
-    Sweep();
+    // Resume at the first step that began after the routine suspended.
+    ResumeDue([&t](const RoutineState& s) {
+        return s.wait == RoutineWait::PhysicsStep && t.fixedTime > s.wakeAt + 1e-9;
+    });
 }
 
 void RoutineScheduler::Sweep() {

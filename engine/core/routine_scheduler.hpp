@@ -50,6 +50,9 @@ class RoutineScheduler {
 
   private:
     void Resume(RoutineState& state);
+    // Resumes, in start order, the routines `due(state)` says are due; then sweeps.
+    template <class Due>
+    void ResumeDue(Due&& due);
     void Sweep();
 
     std::vector<std::unique_ptr<RoutineState>> states_;

@@ -266,6 +266,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_)
         parent_->AttachChild(this);
+    BumpHierarchyVersion();
     Entity& e = GetEntity();
     // Children follow their parent's scene.
     Scene* targetScene = parent_ ? parent_->GetEntity().GetScene() : e.GetScene();

@@ -83,6 +83,10 @@ class Transform final : public Component {
     // Bumped by the same changes and never cleared, so several mirrors (physics and
     // rendering) can each remember the value they last saw without clearing for the others.
     std::uint32_t ChangeVersion() const { return changeVersion_; }
+    // Bumped whenever any parent changes or any component is added or removed, anywhere:
+    // owners found by walking up the hierarchy (a collider's body) stay cached until then.
+    static std::uint64_t HierarchyVersion() { return hierarchyVersion_; }
+    static void BumpHierarchyVersion() { ++hierarchyVersion_; }
 
   private:
     friend class Entity;
@@ -104,6 +108,7 @@ class Transform final : public Component {
     mutable bool dirty_ = true;
     bool hasChanged_ = true;
     std::uint32_t changeVersion_ = 1;
+    static inline std::uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace ck

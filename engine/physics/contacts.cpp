@@ -23,7 +23,7 @@ namespace {
 
 void CollectListeners(const Entity& e, std::vector<ListenerRef>& out) {
     for (const auto& c : e.Components()) {
-        if (auto* l = dynamic_cast<ContactListener*>(c.get()))
+        if (auto* l = ComponentCast<ContactListener>(c.get()))
             out.push_back(ListenerRef{c.get(), l});
     }
 }

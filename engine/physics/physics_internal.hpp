@@ -132,7 +132,11 @@ struct ColliderState {
     bool wheel = false;
     int worldIndex = -1;
     Rigidbody* body = nullptr;  // owner while placed on a body
-    bool onBodyShape = false;   // the shape was built for a body (meshes become hulls)
+    // The hierarchy and body registrations the owner was found under: while both stay, a
+    // move cannot have changed it.
+    std::uint64_t ownerHierarchy = 0;
+    std::uint64_t ownerBodies = 0;
+    bool onBodyShape = false;  // the shape was built for a body (meshes become hulls)
     bool shapeDirty = true;
     bool hasShape = false;
     ShapeBuild build;
@@ -287,6 +291,11 @@ struct WorldImpl final : public btOverlapFilterCallback {
 
     // --- Placement. ---
     Rigidbody* FindOwner(const Collider& c) const;
+    // FindOwner, remembering under which hierarchy it was asked.
+    Rigidbody* FindOwnerFor(ColliderState& s);
+    // False while neither the hierarchy nor the set of bodies changed since FindOwnerFor.
+    bool OwnerMayHaveChanged(const ColliderState& s) const;
+    std::uint64_t bodyRegistrations = 1;  // bumped when a body comes or goes
     void Place(Collider& c);
     void ComputeLocalPose(ColliderState& s, const BodyState& b) const;
     void Unplace(Collider& c, bool keepPairs);

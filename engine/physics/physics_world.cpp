@@ -197,6 +197,7 @@ void WorldImpl::Register(Rigidbody& r) {
     b.self = &r;
     b.transform = &r.GetTransform();
     b.registered = true;
+    ++bodyRegistrations;
     b.pending = true;
     pendingBodies.emplace_back(&r);
     anyPending = true;
@@ -247,6 +248,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
         EraseValue(dirtyBodies, &b);
     }
     b.registered = false;
+    ++bodyRegistrations;
 }
 
 void WorldImpl::Resync(Collider& c) {
@@ -303,6 +305,16 @@ Rigidbody* WorldImpl::FindOwner(const Collider& c) const {
         }
     }
     return nullptr;
+}
+
+Rigidbody* WorldImpl::FindOwnerFor(ColliderState& s) {
+    s.ownerHierarchy = Transform::HierarchyVersion();
+    s.ownerBodies = bodyRegistrations;
+    return FindOwner(*s.self);
+}
+
+bool WorldImpl::OwnerMayHaveChanged(const ColliderState& s) const {
+    return s.ownerHierarchy != Transform::HierarchyVersion() || s.ownerBodies != bodyRegistrations;
 }
 
 void WorldImpl::ShapePose(const Collider& c, Vector3& position, Quaternion& rotation) {
@@ -381,8 +393,8 @@ void WorldImpl::Place(Collider& c) {
     interestDirty = true;
     if (!s.registered || s.placed)
         return;
-    s.wheel = dynamic_cast<WheelCollider*>(&c) != nullptr;
-    Rigidbody* owner = FindOwner(c);
+    s.wheel = ComponentCast<WheelCollider>(&c) != nullptr;
+    Rigidbody* owner = FindOwnerFor(s);
     BodyState* b = owner ? &State(*owner) : nullptr;
     if (b && !b->created)
         CreateBody(*owner);
@@ -961,7 +973,7 @@ void WorldImpl::SyncCollider(ColliderState& s) {
         return;
     if (moved) {
         s.version = t.ChangeVersion();
-        if (FindOwner(c) != s.body) {
+        if (OwnerMayHaveChanged(s) && FindOwnerFor(s) != s.body) {
             Unplace(c, true);
             MarkPending(c);
             return;

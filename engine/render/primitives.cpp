@@ -129,27 +129,35 @@ std::unique_ptr<Mesh> Revolve(const std::vector<Ring>& rings, int slices, const 
     return b.Finish(name);
 }
 
-constexpr int kSlices = 24;
-constexpr int kStacks = 16;
+// Facets around and along the round shapes at each level of detail (level 0 is the full mesh).
+struct Detail {
+    int slices;
+    int stacks;
+    float minPixels;  // the level serves shapes at least this many pixels across
+};
+// Each level keeps the outline within about half a pixel of a true circle at its smallest size.
+constexpr Detail kDetail[kPrimitiveDetailLevels] = {
+    {24, 16, 96.0f}, {16, 8, 40.0f}, {10, 6, 16.0f}, {8, 4, 0.0f}};
 
-std::unique_ptr<Mesh> Sphere() {
+std::unique_ptr<Mesh> Sphere(int slices, int stacks) {
     std::vector<Ring> rings;
-    for (int j = 0; j <= kStacks; ++j) {
-        float theta = Pi * static_cast<float>(j) / kStacks;
-        float radius = j == 0 || j == kStacks ? 0.0f : 0.5f * std::sin(theta);
-        rings.push_back({-0.5f * std::cos(theta), radius, 0.0f, static_cast<float>(j) / kStacks});
+    for (int j = 0; j <= stacks; ++j) {
+        float theta = Pi * static_cast<float>(j) / static_cast<float>(stacks);
+        float radius = j == 0 || j == stacks ? 0.0f : 0.5f * std::sin(theta);
+        rings.push_back({-0.5f * std::cos(theta), radius, 0.0f,
+                         static_cast<float>(j) / static_cast<float>(stacks)});
     }
-    return Revolve(rings, kSlices, "Sphere");
+    return Revolve(rings, slices, "Sphere");
 }
 
-std::unique_ptr<Mesh> Capsule() {
+std::unique_ptr<Mesh> Capsule(int slices, int stacks) {
     // Two hemispheres of radius 0.5 centred at y = -0.5 and 0.5; the band between them is
     // the cylinder part.
     std::vector<Ring> rings;
-    const int half = kStacks / 2;
-    for (int j = 0; j <= kStacks; ++j) {
-        float theta = Pi * static_cast<float>(j) / kStacks;
-        float radius = j == 0 || j == kStacks ? 0.0f : 0.5f * std::sin(theta);
+    const int half = stacks / 2;
+    for (int j = 0; j <= stacks; ++j) {
+        float theta = Pi * static_cast<float>(j) / static_cast<float>(stacks);
+        float radius = j == 0 || j == stacks ? 0.0f : 0.5f * std::sin(theta);
         float y = -0.5f * std::cos(theta);
         if (j <= half) {
             rings.push_back({y - 0.5f, radius, -0.5f, (y - 0.5f + 1.0f) * 0.5f});
@@ -158,13 +166,13 @@ std::unique_ptr<Mesh> Capsule() {
             rings.push_back({y + 0.5f, radius, 0.5f, (y + 0.5f + 1.0f) * 0.5f});
         }
     }
-    return Revolve(rings, kSlices, "Capsule");
+    return Revolve(rings, slices, "Capsule");
 }
 
-std::unique_ptr<Mesh> Cylinder() {
+std::unique_ptr<Mesh> Cylinder(int slices) {
     // The side, then the two caps with their own flat normals.
     std::unique_ptr<Mesh> side =
-        Revolve({{-1.0f, 0.5f, -1.0f, 0.0f}, {1.0f, 0.5f, 1.0f, 1.0f}}, kSlices, "Cylinder");
+        Revolve({{-1.0f, 0.5f, -1.0f, 0.0f}, {1.0f, 0.5f, 1.0f, 1.0f}}, slices, "Cylinder");
     Builder b;
     b.vertices = side->Vertices();
     b.uvs = side->UVs();
@@ -174,12 +182,12 @@ std::unique_ptr<Mesh> Cylinder() {
         Vector3 n{0, y, 0};
         std::uint32_t center = b.Add({0, y, 0}, n, {0.5f, 0.5f});
         std::vector<std::uint32_t> rim;
-        for (int i = 0; i <= kSlices; ++i) {
-            float phi = 2.0f * Pi * static_cast<float>(i) / kSlices;
+        for (int i = 0; i <= slices; ++i) {
+            float phi = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(slices);
             float s = std::sin(phi), c = std::cos(phi);
             rim.push_back(b.Add({0.5f * s, y, -0.5f * c}, n, {0.5f + 0.5f * s, 0.5f - 0.5f * c}));
         }
-        for (int i = 0; i < kSlices; ++i) {
+        for (int i = 0; i < slices; ++i) {
             if (y > 0)
                 b.Triangle(center, rim[i + 1], rim[i]);
             else
@@ -210,13 +218,25 @@ const char* PrimitiveName(PrimitiveType type) {
 }
 
 std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type) {
+    return BuildPrimitiveMesh(type, 0);
+}
+
+bool HasDetailLevels(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule ||
+           type == PrimitiveType::Cylinder;
+}
+
+std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type, int level) {
+    if (level < 0 || level >= kPrimitiveDetailLevels)
+        throw ArgumentOutOfRangeError("Unknown level of detail " + std::to_string(level));
+    const Detail& d = kDetail[level];
     switch (type) {
         case PrimitiveType::Sphere:
-            return Sphere();
+            return Sphere(d.slices, d.stacks);
         case PrimitiveType::Capsule:
-            return Capsule();
+            return Capsule(d.slices, d.stacks);
         case PrimitiveType::Cylinder:
-            return Cylinder();
+            return Cylinder(d.slices);
         case PrimitiveType::Cube:
             return Cube();
         case PrimitiveType::Plane:
@@ -230,6 +250,24 @@ std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type) {
 
 Mesh* GetPrimitiveMesh(PrimitiveType type) {
     return RenderWorld::Get().Primitive(type);
+}
+
+int PrimitiveDetailLevel(float pixels) {
+    for (int level = 0; level < kPrimitiveDetailLevels - 1; ++level) {
+        if (pixels >= kDetail[level].minPixels)
+            return level;
+    }
+    return kPrimitiveDetailLevels - 1;
+}
+
+const Mesh& PrimitiveDetailFor(const Mesh& mesh, float pixels) {
+    RenderWorld& world = RenderWorld::Get();
+    const int type = world.PrimitiveTypeOf(&mesh);
+    if (type < 0 || !HasDetailLevels(static_cast<PrimitiveType>(type)))
+        return mesh;
+    // Not-a-number sizes (degenerate transforms) keep the full mesh.
+    const int level = std::isnan(pixels) ? 0 : PrimitiveDetailLevel(pixels);
+    return level == 0 ? mesh : *world.Primitive(static_cast<PrimitiveType>(type), level);
 }
 
 Entity* CreatePrimitive(PrimitiveType type) {

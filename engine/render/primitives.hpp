@@ -27,6 +27,18 @@ const char* PrimitiveName(PrimitiveType type);
 // A new mesh of that shape (callers own it). Most code wants the shared one instead.
 std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type);
 
+// Levels of detail: the sphere, capsule and cylinder come with coarser versions for when they
+// cover few pixels (a software rasteriser spends most of a busy frame on round shapes).
+// Level 0 is the full mesh; each level keeps the outline within about half a pixel.
+inline constexpr int kPrimitiveDetailLevels = 4;
+bool HasDetailLevels(PrimitiveType type);
+std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type, int level);
+// The level for a shape about `pixels` across on screen.
+int PrimitiveDetailLevel(float pixels);
+// What to draw for `mesh` when it covers about `pixels` pixels across: the shared coarser
+// version when `mesh` is the engine's shared sphere, capsule or cylinder, else `mesh` itself.
+const Mesh& PrimitiveDetailFor(const Mesh& mesh, float pixels);
+
 // The engine's shared mesh of that shape, made on first use.
 Mesh* GetPrimitiveMesh(PrimitiveType type);
 

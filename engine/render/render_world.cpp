@@ -62,14 +62,24 @@ void RenderWorld::OnSceneUnloading(Scene& scene) {
     std::erase_if(owned_, [&](const auto& entry) { return entry.second.owner == &scene; });
 }
 
-Mesh* RenderWorld::Primitive(PrimitiveType type) {
+Mesh* RenderWorld::Primitive(PrimitiveType type, int level) {
     auto index = static_cast<int>(type);
     if (index < 0 || index >= kPrimitiveTypeCount)
         throw ArgumentOutOfRangeError("Unknown primitive type " + std::to_string(index));
-    auto& slot = primitives_[index];
+    if (level < 0 || level >= kPrimitiveDetailLevels || (level > 0 && !HasDetailLevels(type)))
+        throw ArgumentOutOfRangeError("Unknown level of detail " + std::to_string(level));
+    auto& slot = primitives_[index][level];
     if (!slot)
-        slot = BuildPrimitiveMesh(type);
+        slot = BuildPrimitiveMesh(type, level);
     return slot.get();
+}
+
+int RenderWorld::PrimitiveTypeOf(const Mesh* mesh) const {
+    for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+        if (mesh && primitives_[i][0].get() == mesh)
+            return i;
+    }
+    return -1;
 }
 
 Material* RenderWorld::MakeDefault(std::unique_ptr<Material>& slot, const char* name,

@@ -88,8 +88,10 @@ class RenderWorld final : public EngineModule {
     RenderSettingsState settings;
 
     // --- Shared assets. ---
-    // The primitive mesh of that type, made once per engine.
-    Mesh* Primitive(PrimitiveType type);
+    // The primitive mesh of that type (at a level of detail), made once per engine.
+    Mesh* Primitive(PrimitiveType type, int level = 0);
+    // Which shared primitive `mesh` is (at level 0), or -1.
+    int PrimitiveTypeOf(const Mesh* mesh) const;
     // What a renderer without a material of its own draws with.
     Material* DefaultMaterial();
     Material* DefaultSpriteMaterial();
@@ -115,7 +117,7 @@ class RenderWorld final : public EngineModule {
 
     std::unordered_map<const Object*, Owned> owned_;
     std::vector<const Object*> doomed_;
-    std::unique_ptr<Mesh> primitives_[kPrimitiveTypeCount];
+    std::unique_ptr<Mesh> primitives_[kPrimitiveTypeCount][kPrimitiveDetailLevels];
     std::unique_ptr<Material> defaultMaterial_;
     std::unique_ptr<Material> defaultSpriteMaterial_;
     std::unique_ptr<Material> defaultParticleMaterial_;

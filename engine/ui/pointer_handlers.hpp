@@ -65,7 +65,7 @@ class ExecuteEvents {
     template <class H>
     static bool CanHandle(const Entity& entity) {
         for (const auto& c : entity.Components()) {
-            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyPending())
+            if (ComponentCast<H>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyPending())
                 return true;
         }
         return false;
@@ -89,14 +89,14 @@ class ExecuteEvents {
             return false;
         std::vector<RefBase> handlers;
         for (const auto& c : target->Components()) {
-            if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyPending())
+            if (ComponentCast<H>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyPending())
                 handlers.emplace_back(c.get());
         }
         for (RefBase& ref : handlers) {
             auto* c = static_cast<Component*>(ref.GetObject());
             if (!c || !c->IsActiveAndEnabled())
                 continue;
-            Engine::Guard(c, [&] { fn(*dynamic_cast<H*>(c)); });
+            Engine::Guard(c, [&] { fn(*ComponentCast<H>(c)); });
         }
         return !handlers.empty();
     }

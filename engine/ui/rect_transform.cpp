@@ -87,6 +87,45 @@ void RectTransform::ApplyLayout() {
     ApplyBelow(GetTransform());
 }
 
+void RectTransform::LayOutTree() {
+    // The root as ApplyLayout does it (a screen-space canvas drives its own rectangle).
+    ApplyOwn();
+    LayOutBelow(GetTransform(), GetRect());
+}
+
+void RectTransform::LayOutBelow(Transform& t, const Rect& rect) {
+    for (Transform* child : t.Children()) {
+        if (auto* rt = child->GetEntity().GetComponent<RectTransform>()) {
+            rt->LayOutBelow(*child, rt->LayOutIn(rect));
+        } else {
+            // An entity without a rectangle gives the ones below it an empty one.
+            LayOutBelow(*child, Rect());
+        }
+    }
+}
+
+Rect RectTransform::LayOutIn(const Rect& parent) {
+    // Below a root canvas nothing is driven by a canvas (only a root canvas drives), so this
+    // is GetRect and ApplyOwn with the parent's rectangle given, in the same arithmetic.
+    Transform& t = GetTransform();
+    const Vector3& now = t.LocalPosition();
+    if (hasLaid_ && laid_.parent == parent && laid_.anchorMin == anchorMin &&
+        laid_.anchorMax == anchorMax && laid_.anchoredPosition == anchoredPosition &&
+        laid_.sizeDelta == sizeDelta && laid_.pivot == pivot && laid_.local.x == now.x &&
+        laid_.local.y == now.y) {
+        return laid_.rect;
+    }
+    const Vector2 size = parent.Size() * (anchorMax - anchorMin) + sizeDelta;
+    const Rect rect(-pivot * size, size);
+    const Vector2 anchor = parent.Min() + parent.Size() * LerpV(anchorMin, anchorMax, pivot);
+    const Vector2 local = anchor + anchoredPosition;
+    if (now.x != local.x || now.y != local.y)
+        t.SetLocalPosition(Vector3(local, now.z));
+    laid_ = Laid{anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, parent, rect, local};
+    hasLaid_ = true;
+    return rect;
+}
+
 void RectTransform::EnsureLayout() {
     std::vector<RectTransform*> chain;
     for (RectTransform* r = this; r; r = r->Parent())

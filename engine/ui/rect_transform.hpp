@@ -70,9 +70,28 @@ class RectTransform final : public Component {
 
     void OnEnable() override { ApplyOwn(); }
 
+    // The layout pass of a root canvas (UiWorld::UpdateLayout): this element as ApplyLayout
+    // does it, then the elements below with their parents' rectangles handed down. An
+    // element whose fields, parent rectangle and position are as the last pass left them is
+    // not computed again.
+    void LayOutTree();
+
   private:
     void ApplyOwn();
     Canvas* DrivingCanvas() const;
+    // Lays out this element (not driven by a canvas) inside `parent`; returns its rectangle.
+    Rect LayOutIn(const Rect& parent);
+    void LayOutBelow(Transform& t, const Rect& rect);
+
+    // What the last layout pass computed from, and what it wrote.
+    struct Laid {
+        Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+        Rect parent;
+        Rect rect;
+        Vector2 local;
+    };
+    Laid laid_{};
+    bool hasLaid_ = false;
 };
 
 }  // namespace ck

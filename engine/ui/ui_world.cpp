@@ -50,7 +50,7 @@ void UiWorld::UpdateLayout() {
         if (!c->IsRootCanvas())
             continue;
         if (auto* rt = c->GetComponent<RectTransform>())
-            rt->ApplyLayout();
+            rt->LayOutTree();
     }
 }
 

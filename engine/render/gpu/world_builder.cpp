@@ -214,7 +214,6 @@ void WorldBuilder::BuildCamera(const Camera& camera, CameraPass& pass, FramePlan
 
 void WorldBuilder::CollectMesh(const Renderer& r, const Camera& camera, FramePlan& plan,
                                RenderStats& stats) {
-    (void)camera;
     (void)plan;
     const MeshFilter* filter = r.GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->mesh.TryGet() : nullptr;
@@ -225,11 +224,15 @@ void WorldBuilder::CollectMesh(const Renderer& r, const Camera& camera, FramePla
     const Vector3 center = Vector3(model * Vector4(local.center, 1.0f));
     const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                                   glm::length(Vector3(model[2]))});
-    if (!Visible(center, glm::length(local.extents) * scale)) {
+    const float radius = glm::length(local.extents) * scale;
+    if (!Visible(center, radius)) {
         ++stats.culled;
         return;
     }
-    GpuMesh* gpu = meshes_.Get(*mesh);
+    // Round primitives far away are drawn with fewer facets.
+    const float depth = std::max(glm::dot(center - cameraPosition_, cameraForward_), 1e-3f);
+    const float pixels = 2.0f * radius * pixelsPerUnitAtOne_ / (camera.orthographic ? 1.0f : depth);
+    GpuMesh* gpu = meshes_.Get(PrimitiveDetailFor(*mesh, pixels));
     if (!gpu)
         return;
     const Material* material = r.EffectiveMaterial(0);

@@ -1,0 +1,69 @@
+// One headless frame of the framework showcase: the whole engine (physics, UI layout, pointer
+// routing, wired events, the framework's systems) on a small real scene, without drawing.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/assets/asset_database.hpp"
+#include "engine/assets/asset_root.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/math/random.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/preference_store.hpp"
+#include "engine/ui/event_system.hpp"
+
+namespace {
+
+using namespace ck;
+
+// Saves and preferences go to a folder of their own, removed afterwards.
+class ScratchData {
+  public:
+    ScratchData() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ck_showcase_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+        DataFolder::SetOverride(path_);
+    }
+    ~ScratchData() {
+        PreferenceStore::CloseDefault();
+        DataFolder::ClearOverride();
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    ScratchData data;
+    AssetRoot::ClearOverride();
+    Random::InitState(7);
+    {
+        Engine engine;
+        const bool installed = AssetDatabase::Install(engine);
+        engine.GetModule<EventSystem>();  // pointer routing, as in play
+        if (!installed || !engine.LoadSceneNow("framework_showcase")) {
+            state.SkipWithError("the showcase did not load");
+            Log::SetConsoleEnabled(true);
+            return;
+        }
+        engine.RunFrames(120);  // past the first frames' set-up and the welcome
+        for (auto _ : state)
+            engine.Step(1.0f / 60.0f);
+        state.counters["entities"] = static_cast<double>(engine.ActiveScene().EntityCount());
+    }
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_ShowcaseFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
