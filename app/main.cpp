@@ -40,12 +40,14 @@ int RunHeadless(const RunOptions& options) {
     ck::app::SessionOptions session{options.scene, options.seed, options.inputScript, {}};
     // --strict: a smoke test in CI fails on any error line, not only on a failed start.
     int errors = 0;
-    const int sink = ck::Log::AddSink([&errors](const ck::LogRecord& record) {
-        if (record.level == ck::LogLevel::Error)
-            ++errors;
-    });
-    int status = ck::app::RunHeadless(session, options.frames, options.dt, options.traceEvents);
-    ck::Log::RemoveSink(sink);
+    int status = 0;
+    {
+        ck::Connection sink = ck::Log::AddSink([&errors](const ck::LogRecord& record) {
+            if (record.level == ck::LogLevel::Error)
+                ++errors;
+        });
+        status = ck::app::RunHeadless(session, options.frames, options.dt, options.traceEvents);
+    }
     if (options.strict && errors > 0 && status == 0) {
         std::cerr << fmt::format("casualkit: {} error{} logged (--strict)\n", errors,
                                  errors == 1 ? "" : "s");

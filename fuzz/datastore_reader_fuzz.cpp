@@ -133,7 +133,7 @@ std::optional<std::string> ListReadWhole(const std::string& text) {
         Json json = ParseJsonText(text);
         Collection<TModel> collection;
         ModelReadContext ctx;
-        if (!detail::ReadRecord(Collection<TModel>::Registered(), &collection, json, ctx) ||
+        if (!detail::ReadRecord(*Collection<TModel>::Registered(), &collection, json, ctx) ||
             ctx.ErrorCount())
             return std::nullopt;
         return storage_detail::ListText(*collection.Data);

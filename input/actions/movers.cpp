@@ -41,7 +41,7 @@ CK_REGISTER_RECORD(WiredEventCallbackContext,
                    "Brovik.InputSystem.Events.WiredEventCallbackContext") {}
 
 CK_REGISTER_BASE_ACTION(CallbackContext,
-                        "Brovik.Core.Actions.BaseAction<Engine.InputActionCallbackContext>")
+                        "Brovik.Core.Actions.BaseAction<Engine.InputActionCallbackContext>");
 
 CK_REGISTER_TYPE(Move, "Brovik.InputSystem.Actions.Move") {
     type.Base<framework::BaseAction<CallbackContext>>()

@@ -39,7 +39,7 @@ TEST(ShowcaseSoak, AnHourOfTappingKeepsTheSceneAndMemoryBounded) {
     Log::SetConsoleEnabled(false);
     int errors = 0;
     std::string firstError;
-    const int sink = Log::AddSink([&](const LogRecord& r) {
+    Connection sink = Log::AddSink([&](const LogRecord& r) {
         if (r.level == LogLevel::Error && errors++ == 0)
             firstError = r.message;
     });
@@ -86,7 +86,7 @@ TEST(ShowcaseSoak, AnHourOfTappingKeepsTheSceneAndMemoryBounded) {
             << "more than 5 % growth after the first minute";
         engine.Quit();
     }
-    Log::RemoveSink(sink);
+    sink.Disconnect();
     PreferenceStore::CloseDefault();
     DataFolder::ClearOverride();
     EXPECT_EQ(errors, 0) << firstError;

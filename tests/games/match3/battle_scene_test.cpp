@@ -153,7 +153,8 @@ TEST_F(BattleSceneTest, ScriptedSwapsThenTheBotWinsTheBattle) {
     // A seeded, drawn board: 49 gems over 49 cells, no match standing.
     BoardIsWhole();
     EXPECT_EQ(engine.FindObjectOfType<CellsGridPresenter>()->GetCell(6, 6) != nullptr, true);
-    EXPECT_FLOAT_EQ(enemy->currentHealth, 30.0f);
+    // The scene's monster has 60 health and the player 12; the enemy hits for 3.
+    EXPECT_FLOAT_EQ(enemy->currentHealth, 60.0f);
     EXPECT_EQ(Status(), "Your move: swipe gems to match 3");
 
     // A refused swap, by touch: nothing changes and the gem glides back.
@@ -179,7 +180,7 @@ TEST_F(BattleSceneTest, ScriptedSwapsThenTheBotWinsTheBattle) {
     EXPECT_EQ(waves[0].size(), 3u);
     EXPECT_FLOAT_EQ(energy->currentEnergy, 1.0f);
     RunFor(2.0);  // the gems fly into the enemy
-    EXPECT_FLOAT_EQ(enemy->currentHealth, 30.0f - static_cast<float>(Removed()));
+    EXPECT_FLOAT_EQ(enemy->currentHealth, 60.0f - static_cast<float>(Removed()));
 
     // A match of four.
     waves.clear();
@@ -213,7 +214,7 @@ TEST_F(BattleSceneTest, ScriptedSwapsThenTheBotWinsTheBattle) {
     EXPECT_THAT(cells, ::testing::ElementsAre(std::pair(0, 6), std::pair(1, 6), std::pair(2, 6),
                                               std::pair(2, 4), std::pair(2, 5)));
     EXPECT_FLOAT_EQ(energy->currentEnergy, 3.0f);
-    EXPECT_FLOAT_EQ(player->currentHealth, 10.0f);
+    EXPECT_FLOAT_EQ(player->currentHealth, 12.0f);
 
     // A cascade: the column closes up into a second line. The fourth move fills the
     // enemy's rage: it strikes back and empties the bar.
@@ -226,7 +227,7 @@ TEST_F(BattleSceneTest, ScriptedSwapsThenTheBotWinsTheBattle) {
     Paint(cascade);
     Swipe({1, 6}, {0, 6});
     RunFor(0.5);
-    EXPECT_FLOAT_EQ(player->currentHealth, 7.0f);
+    EXPECT_FLOAT_EQ(player->currentHealth, 9.0f);
     EXPECT_FLOAT_EQ(energy->currentEnergy, 0.0f);
     EXPECT_EQ(Status(), "The monster strikes back!");
     RunUntilSettled();

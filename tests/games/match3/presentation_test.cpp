@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/errors.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/camera.hpp"
 #include "games/match3/presentation/cells_grid_presenter.hpp"
