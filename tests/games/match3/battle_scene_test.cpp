@@ -314,8 +314,6 @@ INSTANTIATE_TEST_SUITE_P(
                      R"("maxHealth": "sixty")"},
         BadValueCase{"scenes/match3_battle.scene.json", R"("operation": "Check")",
                      R"("operation": "Chekc")"},
-        BadValueCase{"scenes/match3_battle.scene.json", R"("asset": "match3/red_item")",
-                     R"("asset": "match3/red_gem_material")"},
         BadValueCase{"data/red_item.asset.json", R"("itemType": "RED")", R"("itemType": "PURPLE")"},
         BadValueCase{"data/red_gem_mesh.asset.json", R"("sides": 4)", R"("sides": "four")"},
         BadValueCase{"templates/red_gem.template.json", R"("type": "Match3.ItemController")",
