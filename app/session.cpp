@@ -5,7 +5,7 @@
 #include <charconv>
 #include <iostream>
 
-#include "app/builtin_scenes.hpp"
+#include "demos/builtin/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/event_trace.hpp"
 #include "engine/core/log.hpp"
@@ -15,7 +15,7 @@
 namespace ck::app {
 
 bool DefaultEngineSetup(Engine& engine) {
-    RegisterBuiltinScenes(engine);
+    demos::RegisterBuiltinScenes(engine);
     AssetDatabase::Install(engine);
     return true;
 }
