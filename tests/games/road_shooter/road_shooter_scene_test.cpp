@@ -8,7 +8,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -236,6 +239,57 @@ TEST_F(RoadShooterSceneTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
+
+// A designer's slip in a shipped file is reported at its line, and nothing runs.
+struct BadValueCase {
+    const char* file;  // under assets/road_shooter/
+    const char* good;
+    const char* bad;
+};
+
+class RoadShooterBadFileTest : public RoadShooterSceneTest,
+                               public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(RoadShooterBadFileTest, ABadValueIsAProblemAtItsLine) {
+    const BadValueCase& c = GetParam();
+    const std::filesystem::path path = AssetRoot::Path() / "road_shooter" / c.file;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(c.good);
+    ASSERT_NE(at, std::string::npos) << c.good;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    const AssetFileKind kind = AssetFileKindOf(path);
+    AssetDatabase& db = AssetDatabase::Of(engine);
+    ASSERT_TRUE(db.CheckText(text, path.string(), kind).empty());
+    text.replace(at, std::strlen(c.good), c.bad);
+
+    const Problems problems = db.CheckText(text, path.string(), kind);
+    ASSERT_FALSE(problems.empty());
+    for (const Problem& p : problems) {
+        EXPECT_EQ(p.line, line) << p.ToString();
+        EXPECT_EQ(p.file, path.string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, RoadShooterBadFileTest,
+    ::testing::Values(
+        BadValueCase{"scenes/road_shooter.scene.json", R"("allowedPartType": "Gun")",
+                     R"("allowedPartType": "Rocket")"},
+        BadValueCase{"scenes/road_shooter.scene.json", R"("maxChuckCount": 5)",
+                     R"("maxChuckCount": "five")"},
+        BadValueCase{"scenes/road_shooter.scene.json", R"("targetGameState": "Start")",
+                     R"("targetGameState": "Begin")"},
+        BadValueCase{"templates/Gun1.template.json", R"("operation": "StartHighlighting")",
+                     R"("operation": "StartHighlight")"},
+        BadValueCase{"data/BuyPriceList.asset.json", R"("price": 10)", R"("price": 10.5)"},
+        BadValueCase{"data/CarSettings.asset.json", R"("maxPartLevel": 5)",
+                     R"("maxPartLevel": "5")"},
+        // A dangling reference is reported where its object starts.
+        BadValueCase{"data/ChunkList.asset.json",
+                     "\"bossChunk\": {\n   \"template\": \"road_shooter/ChunkBoss\"",
+                     "\"bossChunk\": {\n   \"template\": \"road_shooter/ChunkBos\""},
+        BadValueCase{"data/CarPartList.asset.json", R"("type": "Gun")", R"("type": "Cannon")"}));
 
 }  // namespace
 }  // namespace ck::road_shooter::test
