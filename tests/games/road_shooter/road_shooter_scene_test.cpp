@@ -56,7 +56,7 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         monetization::analytics::TelemetrySystem::ResetState();
         AssetRoot::ClearOverride();
         Random::InitState(18);
-        Screen::SetResolution(720, 1280);
+        Screen::SetResolution(ScreenSize().x, ScreenSize().y);
         ASSERT_TRUE(AssetDatabase::Install(engine)) << ::testing::PrintToString(log.Messages());
         engine.GetModule<EventSystem>();
         ASSERT_TRUE(engine.LoadSceneNow("road_shooter/road_shooter"))
@@ -72,6 +72,8 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         sdk::SdkSettings::Clear();
         std::filesystem::remove_all(folder);
     }
+
+    virtual Vector2Int ScreenSize() const { return {720, 1280}; }
 
     // Listens to the scene's generator and shop (again after a reload).
     void Hook() {
@@ -126,23 +128,40 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
     int refused = 0;
 };
 
-TEST_F(RoadShooterSceneTest, TheScriptTapsWhereTheSlotsAre) {
-    // The shipped script's taps, so a moved camera or car fails here first.
+// One shipped script per screen shape: a phone held upright, and the 1280 x 720 of
+// `casualkit run`.
+struct ScreenCase {
+    int width;
+    int height;
+    const char* script;  // under assets/road_shooter/scripts/
+    // Where the script taps the left gun pad, the right gun pad and the right engine pad.
+    Vector2 gunL, gunR, engineR;
+};
+
+class RoadShooterRoundTest : public RoadShooterSceneTest,
+                             public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    Vector2Int ScreenSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(RoadShooterRoundTest, TheScriptTapsWhereTheSlotsAre) {
+    // So a moved camera or car fails here first.
     struct Case {
         const char* slot;
         Vector2 tap;
     };
-    for (Case c : {Case{"Gun Slot L", {290, 594}}, Case{"Gun Slot R", {430, 594}},
-                   Case{"Engine Slot R", {438, 468}}}) {
+    for (Case c : {Case{"Gun Slot L", GetParam().gunL}, Case{"Gun Slot R", GetParam().gunR},
+                   Case{"Engine Slot R", GetParam().engineR}}) {
         const Vector2 at = ScreenOf(c.slot);
-        EXPECT_NEAR(at.x, c.tap.x, 25) << c.slot << " is at " << at.x << ", " << at.y;
-        EXPECT_NEAR(at.y, c.tap.y, 25) << c.slot << " is at " << at.x << ", " << at.y;
+        EXPECT_NEAR(at.x, c.tap.x, 0.25f * 100 * ScreenSize().y / 1280.0f)
+            << c.slot << " is at " << at.x << ", " << at.y;
+        EXPECT_NEAR(at.y, c.tap.y, 0.25f * 100 * ScreenSize().y / 1280.0f)
+            << c.slot << " is at " << at.x << ", " << at.y;
     }
 }
 
-TEST_F(RoadShooterSceneTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
-    AttachInputScript(engine,
-                      AssetRoot::Path() / "road_shooter" / "scripts" / "build_and_drive.json");
+TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
+    AttachInputScript(engine, AssetRoot::Path() / "road_shooter" / "scripts" / GetParam().script);
     const double t0 = Time::UnscaledTimeSinceStart();
     Text* price = Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>();
     Text* money = Find("HUD/Money/Amount")->GetComponent<Text>();
@@ -239,6 +258,13 @@ TEST_F(RoadShooterSceneTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RoadShooterRoundTest,
+    ::testing::Values(
+        ScreenCase{720, 1280, "build_and_drive.json", {290, 594}, {430, 594}, {438, 468}},
+        ScreenCase{
+            1280, 720, "build_and_drive_landscape.json", {602, 331}, {678, 331}, {682, 267}}));
 
 // A designer's slip in a shipped file is reported at its line, and nothing runs.
 struct BadValueCase {
