@@ -259,6 +259,25 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
 
+TEST_F(RoadShooterSceneTest, ALostRunReportsHowFarTheCarGot) {
+    // Part two's enemies end a run this way; here the state is set as their contact would.
+    engine.FindObjectOfType<ChangeGameStateData>()->DoAction();  // START
+    ASSERT_EQ(State().State(), GameState::Start);
+    RunUntil(Time::UnscaledTimeSinceStart() + 5.0);
+    State().SetState(GameState::Lose);
+    const float z = Find("Car")->GetTransform().Position().z;
+    EXPECT_GT(z, 50.0f);
+    Frames(10);
+    EXPECT_EQ(Find("Car")->GetTransform().Position().z, z) << "the car stops";
+    EXPECT_TRUE(Find("HUD")->GetTransform().Find("Lose Panel")->GetEntity().ActiveSelf());
+    const auto reported = Reported();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported.back().name, "level_finish");
+    EXPECT_EQ(sdk::ToString(*reported.back().params.Find("result")), "lose");
+    EXPECT_EQ(sdk::ToString(*reported.back().params.Find("progress")),
+              std::to_string(static_cast<int>(z / 160.0f * 100.0f)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, RoadShooterRoundTest,
     ::testing::Values(
