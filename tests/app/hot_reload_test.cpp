@@ -7,10 +7,10 @@
 
 #include "app/hot_reload.hpp"
 #include "engine/assets/asset_database.hpp"
-#include "engine/assets/wiring_components.hpp"
+#include "demos/wiring/wiring_components.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace ck::test {

@@ -2,7 +2,7 @@
 // through a wired listener.
 #include <gtest/gtest.h>
 
-#include "engine/assets/wiring_components.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/text_format.hpp"
@@ -67,19 +67,19 @@ TEST(TextFormatTest, FillsPlacesAsTheFormatSays) {
     }
 }
 
-TEST(TextFormatTest, ACounterWiredToItRewritesTheLabel) {
+TEST(TextFormatTest, AnEventWiredToItRewritesTheLabel) {
     Engine engine;
     Entity* label = engine.ActiveScene().CreateEntity("Label");
     Text* text = label->AddComponent<Text>();
     TextFormat* format = label->AddComponent<TextFormat>();
     format->format = "Coins: {0} / {1}";
-    Counter* counter = engine.ActiveScene().CreateEntity("Counter")->AddComponent<Counter>();
-    ASSERT_TRUE(counter->onChanged.AddWiredListener(format, "SetInt", ListenerArgument::Event));
+    Event<int> coinsChanged;  // what a counter raises
+    ASSERT_TRUE(coinsChanged.AddWiredListener(format, "SetInt", ListenerArgument::Event));
     format->SetInt1(5);
     engine.RunFrames(1, 1.0f / 60.0f);
     EXPECT_EQ(text->GetText(), "Coins: 0 / 5");
-    counter->Increment();
-    counter->Increment();
+    coinsChanged.Invoke(1);
+    coinsChanged.Invoke(2);
     EXPECT_EQ(text->GetText(), "Coins: 2 / 5");
     EXPECT_EQ(format->Formatted(), "Coins: 2 / 5");
 }
