@@ -29,7 +29,7 @@ void BM_MergeResolution(benchmark::State& state) {
         for (int i = 0; i < kItems; ++i) {
             ck::Entity* e = scene.CreateEntity("Item");
             e->GetTransform().SetPosition({(i / 2) * 1.1f, 0.5f, (i % 2) * 0.95f});
-            e->AddComponent<ck::SphereCollider>();
+            e->AddComponent<ck::SphereCollider>();  // in the ball template's order
             e->AddComponent<ck::Rigidbody>();
             auto* m = e->AddComponent<ck::drag_merge::MergeAttribute>();
             m->level = 1 + (i / 2) % 5;

@@ -112,8 +112,10 @@ struct BulletTower {
                     for (const auto& p : pieces) {
                         auto hull = std::make_unique<btConvexHullShape>();
                         for (const auto& face : p.faces) {
-                            for (const ck::Vector3& v : face)
-                                hull->addPoint(btVector3(v.x, v.y, v.z), false);
+                            for (const ck::Vector3& v : face) {
+                                const ck::Vector3 q = v * (1.0f - 0.04f);  // the engine's crack
+                                hull->addPoint(btVector3(q.x, q.y, q.z), false);
+                            }
                         }
                         hull->recalcLocalAabb();
                         hull->optimizeConvexHull();

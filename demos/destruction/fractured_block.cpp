@@ -30,15 +30,18 @@ struct PieceSet {
     }
 };
 
-using Key = std::tuple<int, int, int, int, std::uint32_t>;
+using Key = std::tuple<int, int, int, int, std::uint32_t, int>;
 
 // Piece meshes by world size (in millimetres), count and seed; they belong to the engine's
 // render world, so a new engine makes its own.
-const PieceSet& PiecesFor(const Vector3& size, int count, std::uint32_t seed) {
+const PieceSet& PiecesFor(const Vector3& size, int count, std::uint32_t seed, float crack) {
     static std::map<Key, PieceSet> cache;
     const Key key{static_cast<int>(std::lround(size.x * 1000)),
                   static_cast<int>(std::lround(size.y * 1000)),
-                  static_cast<int>(std::lround(size.z * 1000)), count, seed};
+                  static_cast<int>(std::lround(size.z * 1000)),
+                  count,
+                  seed,
+                  static_cast<int>(std::lround(crack * 1000))};
     PieceSet& set = cache[key];
     if (set.Alive())
         return set;
@@ -47,7 +50,7 @@ const PieceSet& PiecesFor(const Vector3& size, int count, std::uint32_t seed) {
     for (const FracturePiece& p : set.pieces) {
         auto mesh = std::make_unique<Mesh>();
         mesh->SetName("Fracture piece");
-        BuildFracturePieceMesh(p, *mesh);
+        BuildFracturePieceMesh(p, *mesh, crack);
         set.meshes.emplace_back(RenderWorld::Get().Adopt(std::move(mesh), nullptr));
     }
     return set;
@@ -86,7 +89,7 @@ void FracturedBlock::Awake() {
 
     const std::uint32_t variant = VariantOf(self.Position(), variants);
     const PieceSet& set =
-        PiecesFor(worldSize, pieces, static_cast<std::uint32_t>(seed) * 131u + variant);
+        PiecesFor(worldSize, pieces, static_cast<std::uint32_t>(seed) * 131u + variant, crack);
 
     Scene& scene = *GetEntity().GetScene();
     Entity* fractured = scene.CreateEntity("Fractured", &self);
@@ -140,7 +143,8 @@ CK_REGISTER_TYPE(FracturedBlock, "Casualkit.Demos.FracturedBlock") {
         .Field("variants", &FracturedBlock::variants)
         .Field("seed", &FracturedBlock::seed)
         .Field("material", &FracturedBlock::material)
-        .Field("pieceDrag", &FracturedBlock::pieceDrag);
+        .Field("pieceDrag", &FracturedBlock::pieceDrag)
+        .Field("crack", &FracturedBlock::crack);
 }
 
 }  // namespace ck::demos

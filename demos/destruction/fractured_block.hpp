@@ -26,6 +26,8 @@ class FracturedBlock : public Component {
     Ref<ck::Material> material;
     // Linear drag of the pieces, so rubble settles.
     float pieceDrag = 0.1f;
+    // How much each piece is shrunk toward its centre (hairline cracks between pieces).
+    float crack = 0.04f;
 
     void Awake() override;
 

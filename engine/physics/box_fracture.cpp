@@ -199,7 +199,8 @@ std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std:
     return out;
 }
 
-void BuildFracturePieceMesh(const FracturePiece& piece, Mesh& mesh) {
+void BuildFracturePieceMesh(const FracturePiece& piece, Mesh& mesh, float shrink) {
+    const float keep = 1.0f - std::clamp(shrink, 0.0f, 0.9f);
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uvs;
     std::vector<std::uint32_t> triangles;
@@ -210,7 +211,7 @@ void BuildFracturePieceMesh(const FracturePiece& piece, Mesh& mesh) {
         n = glm::length(n) > 0.0f ? glm::normalize(n) : Vector3(0, 1, 0);
         const auto first = static_cast<std::uint32_t>(vertices.size());
         for (const Vector3& v : face) {
-            vertices.push_back(v);
+            vertices.push_back(v * keep);
             normals.push_back(n);
             uvs.emplace_back(v.x + v.z, v.y);
         }

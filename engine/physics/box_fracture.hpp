@@ -25,7 +25,9 @@ struct FracturePiece {
 // than a tenth of the piece they were cut from.
 std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std::uint32_t seed);
 
-// Flat-shaded geometry of a piece, around its own centre.
-void BuildFracturePieceMesh(const FracturePiece& piece, Mesh& mesh);
+// Flat-shaded geometry of a piece, around its own centre, shrunk toward it by `shrink` (a
+// fraction: 0.04 leaves hairline cracks between neighbours, so a broken block does not start
+// as a heap of pieces pressed face to face).
+void BuildFracturePieceMesh(const FracturePiece& piece, Mesh& mesh, float shrink = 0.0f);
 
 }  // namespace ck

@@ -1,5 +1,7 @@
 #include "games/physics_toys/planar_gravity/planar_gravity.hpp"
 
+#include <cmath>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
@@ -30,34 +32,49 @@ void PlanarGravitySystem::Refresh() {
 }
 
 void PlanarGravitySystem::FixedUpdate() {
+    const float step = Time::DeltaTime();
     for (const Ref<AttractorAttribute>& attractor : _attractors) {
         AttractorAttribute* a = attractor.TryGet();
         if (!a)
             continue;  // removed since the last Refresh
+        if (!a->attract)
+            continue;  // it neither pulls nor turns anything
+        // The centre once per attractor, not once per body.
+        const Vector3 center = a->GetTransform().Position();
         for (const Ref<AttractiveAttribute>& attractive : _attractives) {
             if (AttractiveAttribute* b = attractive.TryGet())
-                Attract(*a, *b);
+                Pull(*a, center, step, *b);
         }
     }
 }
 
 void PlanarGravitySystem::Attract(AttractorAttribute& attractor, AttractiveAttribute& attractive) {
+    Pull(attractor, attractor.GetTransform().Position(), Time::DeltaTime(), attractive);
+}
+
+void PlanarGravitySystem::Pull(const AttractorAttribute& attractor, const Vector3& center,
+                               float step, AttractiveAttribute& attractive) {
     Transform& body = attractive.GetTransform();
-    const Vector3 center = attractor.GetTransform().Position();
     const Vector3 position = body.Position();
-    const float distance = glm::distance(position, center);
-    if (distance > attractor.gravityRadius || !attractor.attract)
+    const Vector3 away = position - center;
+    const float squared = glm::dot(away, away);
+    const float radius = attractor.gravityRadius;
+    if ((radius >= 0.0f && squared > radius * radius) || radius < 0.0f || !attractor.attract)
         return;
-    if (distance <= 0.0f)
+    if (squared <= 0.0f)
         return;  // at the very centre there is no direction to pull or turn along
-    const Vector3 dir = (position - center) / distance;
+    const float distance = std::sqrt(squared);
+    const Vector3 dir = away / distance;
     if (attractive.autoRotate) {
-        const Quaternion turn = FromToRotation(body.Up(), dir);
-        body.SetRotation(turn * body.Rotation());
+        const Quaternion rotation = body.Rotation();
+        const Vector3 up = rotation * Vector3(0, 1, 0);
+        // Already upright: the turn would be the identity; skipping it spares the body a
+        // teleport every step.
+        if (glm::dot(up, dir) < 1.0f - 1e-7f)
+            body.SetRotation(FromToRotation(up, dir) * rotation);
     }
     if (attractive.isAttractive)
-        attractive.GetRigidbody().AddForce(-dir * (attractor.gravity * Time::DeltaTime()) /
-                                           distance);
+        attractive.GetRigidbody().AddForce(-dir * (attractor.gravity * step) / distance);
 }
 
 CK_REGISTER_TYPE(AttractorAttribute, "PhysicsToys.AttractorAttribute") {

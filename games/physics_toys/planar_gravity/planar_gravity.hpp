@@ -57,6 +57,9 @@ class PlanarGravitySystem : public framework::BaseSystem {
     const std::vector<Ref<AttractiveAttribute>>& Attractives() const { return _attractives; }
 
   private:
+    void Pull(const AttractorAttribute& attractor, const Vector3& center, float step,
+              AttractiveAttribute& attractive);
+
     std::vector<Ref<AttractorAttribute>> _attractors;
     std::vector<Ref<AttractiveAttribute>> _attractives;
 };
