@@ -1,9 +1,11 @@
 // Physics toys: a tower of 400 blocks broken at once into 2 000 fractured pieces collapsing
-// for 150 steps, through the engine and written directly on Bullet with the same convex
-// pieces in this same binary; and the planar-gravity tick over 1 000 bodies and 4 planets.
+// for 150 steps, through the engine and written directly on Bullet with the same pieces in
+// this same binary, as bricks (boxes) and as shards (convex hulls); and the planar-gravity tick
+// over 1 000 bodies and 4 planets.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,7 +40,7 @@ struct EngineTower {
     ck::Engine engine;
     std::vector<ck::Rigidbody*> pieces;
 
-    EngineTower() {
+    explicit EngineTower(ck::FractureStyle style) {
         ck::Scene& scene = engine.ActiveScene();
         ck::Entity* ground = scene.CreateEntity("Ground");
         ground->GetTransform().SetPosition({0, -0.5f, 0});
@@ -58,6 +60,7 @@ struct EngineTower {
                     auto* f = e->AddComponent<ck::demos::FracturedBlock>();
                     f->pieces = kPieces;
                     f->variants = 1;
+                    f->style = style;
                     scene.EndBatch();
                     blocks.push_back(f);
                 }
@@ -94,7 +97,7 @@ struct BulletTower {
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    BulletTower() {
+    explicit BulletTower(ck::FractureStyle style) {
         world.setGravity(btVector3(0, -9.81f, 0));
         const float friction = 0.7745967f;  // 0.6 between two objects, as the engine sets
         const float angularDamping = 1.0f - std::pow(1.0f + 0.05f * kStep, -1.0f / kStep);
@@ -102,7 +105,7 @@ struct BulletTower {
         Add(std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50)), 0.0f, btVector3(0, -0.5f, 0),
             friction, 0, 0);
         // One set of pieces, as the engine's blocks of one size share theirs.
-        const auto pieces = ck::FractureBox(kBlock, kPieces, 1u * 131u);
+        const auto pieces = ck::FractureBox(kBlock, kPieces, 1u * 131u, style);
         float total = 0.0f;
         for (const auto& p : pieces)
             total += p.volume;
@@ -110,23 +113,43 @@ struct BulletTower {
             for (int x = 0; x < kWide; ++x) {
                 for (int z = 0; z < kDeep; ++z) {
                     for (const auto& p : pieces) {
-                        auto hull = std::make_unique<btConvexHullShape>();
-                        for (const auto& face : p.faces) {
-                            for (const ck::Vector3& v : face) {
-                                const ck::Vector3 q = v * (1.0f - 0.04f);  // the engine's crack
-                                hull->addPoint(btVector3(q.x, q.y, q.z), false);
-                            }
-                        }
-                        hull->recalcLocalAabb();
-                        hull->optimizeConvexHull();
-                        hull->setMargin(0.01f);
                         const ck::Vector3 at = BlockAt(x, y, z) + p.center;
-                        Add(std::move(hull), p.volume / total, btVector3(at.x, at.y, at.z),
+                        Add(Shape(p, style), p.volume / total, btVector3(at.x, at.y, at.z),
                             friction, linearDamping, angularDamping);
                     }
                 }
             }
         }
+    }
+    // The shape the engine gives a piece: its convex hull, or for a brick its box; both less
+    // the engine's crack.
+    static std::unique_ptr<btCollisionShape> Shape(const ck::FracturePiece& p,
+                                                   ck::FractureStyle style) {
+        const float keep = 1.0f - 0.04f;
+        if (style == ck::FractureStyle::Bricks) {
+            ck::Vector3 lo(1e30f), hi(-1e30f);
+            for (const auto& face : p.faces) {
+                for (const ck::Vector3& v : face) {
+                    lo = glm::min(lo, v);
+                    hi = glm::max(hi, v);
+                }
+            }
+            const ck::Vector3 half = (hi - lo) * 0.5f * keep;
+            auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+            box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+            return box;
+        }
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const auto& face : p.faces) {
+            for (const ck::Vector3& v : face) {
+                const ck::Vector3 q = v * keep;
+                hull->addPoint(btVector3(q.x, q.y, q.z), false);
+            }
+        }
+        hull->recalcLocalAabb();
+        hull->optimizeConvexHull();
+        hull->setMargin(0.01f);
+        return hull;
     }
     void Add(std::unique_ptr<btCollisionShape> shape, float mass, const btVector3& at,
              float friction, float linearDamping, float angularDamping) {
@@ -166,11 +189,11 @@ struct BulletTower {
 };
 
 template <class Tower>
-void Collapse(benchmark::State& state) {
+void Collapse(benchmark::State& state, ck::FractureStyle style) {
     double heights = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto tower = std::make_unique<Tower>();
+        auto tower = std::make_unique<Tower>(style);
         state.ResumeTiming();
         tower->Run(kSteps);
         state.PauseTiming();
@@ -184,14 +207,22 @@ void Collapse(benchmark::State& state) {
     state.counters["mean_height"] = heights / (kWide * kDeep * kFloors * kPieces);
 }
 
-void BM_TowerCollapseEngine(benchmark::State& state) {
-    Collapse<EngineTower>(state);
+void BM_TowerCollapseEngineBricks(benchmark::State& state) {
+    Collapse<EngineTower>(state, ck::FractureStyle::Bricks);
 }
-void BM_TowerCollapseBullet(benchmark::State& state) {
-    Collapse<BulletTower>(state);
+void BM_TowerCollapseBulletBricks(benchmark::State& state) {
+    Collapse<BulletTower>(state, ck::FractureStyle::Bricks);
 }
-BENCHMARK(BM_TowerCollapseEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TowerCollapseBullet)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_TowerCollapseEngineShards(benchmark::State& state) {
+    Collapse<EngineTower>(state, ck::FractureStyle::Shards);
+}
+void BM_TowerCollapseBulletShards(benchmark::State& state) {
+    Collapse<BulletTower>(state, ck::FractureStyle::Shards);
+}
+BENCHMARK(BM_TowerCollapseEngineBricks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TowerCollapseBulletBricks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TowerCollapseEngineShards)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TowerCollapseBulletShards)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // --- Planar gravity: 1 000 bodies around 4 planets, one tick of pulls and turns ---
 

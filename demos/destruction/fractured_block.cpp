@@ -16,6 +16,7 @@
 #include "engine/render/renderer.hpp"
 
 namespace ck::demos {
+
 namespace {
 
 struct PieceSet {
@@ -30,22 +31,24 @@ struct PieceSet {
     }
 };
 
-using Key = std::tuple<int, int, int, int, std::uint32_t, int>;
+using Key = std::tuple<int, int, int, int, std::uint32_t, int, int>;
 
 // Piece meshes by world size (in millimetres), count and seed; they belong to the engine's
 // render world, so a new engine makes its own.
-const PieceSet& PiecesFor(const Vector3& size, int count, std::uint32_t seed, float crack) {
+const PieceSet& PiecesFor(const Vector3& size, int count, std::uint32_t seed, float crack,
+                          FractureStyle style) {
     static std::map<Key, PieceSet> cache;
     const Key key{static_cast<int>(std::lround(size.x * 1000)),
                   static_cast<int>(std::lround(size.y * 1000)),
                   static_cast<int>(std::lround(size.z * 1000)),
                   count,
                   seed,
-                  static_cast<int>(std::lround(crack * 1000))};
+                  static_cast<int>(std::lround(crack * 1000)),
+                  static_cast<int>(style)};
     PieceSet& set = cache[key];
     if (set.Alive())
         return set;
-    set.pieces = FractureBox(size, count, seed);
+    set.pieces = FractureBox(size, count, seed, style);
     set.meshes.clear();
     for (const FracturePiece& p : set.pieces) {
         auto mesh = std::make_unique<Mesh>();
@@ -88,8 +91,8 @@ void FracturedBlock::Awake() {
     const float totalMass = ownBody ? ownBody->mass : 1.0f;
 
     const std::uint32_t variant = VariantOf(self.Position(), variants);
-    const PieceSet& set =
-        PiecesFor(worldSize, pieces, static_cast<std::uint32_t>(seed) * 131u + variant, crack);
+    const PieceSet& set = PiecesFor(
+        worldSize, pieces, static_cast<std::uint32_t>(seed) * 131u + variant, crack, style);
 
     Scene& scene = *GetEntity().GetScene();
     Entity* fractured = scene.CreateEntity("Fractured", &self);
@@ -111,9 +114,23 @@ void FracturedBlock::Awake() {
         auto* renderer = piece->AddComponent<MeshRenderer>();
         if (pieceMaterial)
             renderer->SetSharedMaterial(pieceMaterial);
-        auto* collider = piece->AddComponent<MeshCollider>();
-        collider->sharedMesh = set.meshes[i];
-        collider->convex = true;
+        if (style == FractureStyle::Bricks) {
+            // A brick is its own box: the corners' span, less the crack.
+            Vector3 lo(1e30f), hi(-1e30f);
+            for (const auto& face : p.faces) {
+                for (const Vector3& v : face) {
+                    lo = glm::min(lo, v);
+                    hi = glm::max(hi, v);
+                }
+            }
+            auto* collider = piece->AddComponent<BoxCollider>();
+            collider->size = (hi - lo) * (1.0f - crack);
+            collider->center = (hi + lo) * 0.5f * (1.0f - crack);
+        } else {
+            auto* collider = piece->AddComponent<MeshCollider>();
+            collider->sharedMesh = set.meshes[i];
+            collider->convex = true;
+        }
         auto* body = piece->AddComponent<Rigidbody>();
         body->mass = totalVolume > 0.0f ? totalMass * p.volume / totalVolume : totalMass;
         body->drag = pieceDrag;
@@ -140,6 +157,7 @@ void FracturedBlock::Adopt() {
 CK_REGISTER_TYPE(FracturedBlock, "Casualkit.Demos.FracturedBlock") {
     type.Base<Component>()
         .Field("pieces", &FracturedBlock::pieces)
+        .Field("style", &FracturedBlock::style)
         .Field("variants", &FracturedBlock::variants)
         .Field("seed", &FracturedBlock::seed)
         .Field("material", &FracturedBlock::material)

@@ -2,9 +2,9 @@
 // FracturedBlock: gives a box-shaped block its broken version, made in code when the block
 // is created, so a building needs no authored fracture art. The broken version is an
 // inactive child named "Fractured" holding `pieces` convex pieces, each with its renderer,
-// convex collider and rigid body (the block's mass shared by volume), laid out at the
-// block's own size and scale. It fills the entity's DestructibleAttribute: its
-// `fracturePrefab`, and its renderers, body and collider where those are unset.
+// collider (a convex mesh for shards, a box for bricks) and rigid body (the block's mass shared by
+// volume), laid out at the block's own size and scale. It fills the entity's DestructibleAttribute:
+// its `fracturePrefab`, and its renderers, body and collider where those are unset.
 //
 // Blocks of one size, piece count and variant share the pieces' meshes; the variant is
 // chosen from the block's position among `variants`, so neighbouring blocks break
@@ -13,6 +13,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/box_fracture.hpp"
 #include "engine/render/material.hpp"
 
 namespace ck::demos {
@@ -20,6 +21,8 @@ namespace ck::demos {
 class FracturedBlock : public Component {
   public:
     int pieces = 6;
+    // Shards collide as convex hulls; bricks as boxes (much cheaper in a big collapse).
+    FractureStyle style = FractureStyle::Shards;
     int variants = 4;
     std::int32_t seed = 1;
     // The pieces' material; unset: the block's own renderer's.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/type_registry.hpp"
+
 namespace ck {
 namespace {
 
@@ -144,7 +146,8 @@ Piece MakePiece(Polyhedron faces) {
 
 }  // namespace
 
-std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std::uint32_t seed) {
+std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std::uint32_t seed,
+                                       FractureStyle style) {
     pieceCount = std::clamp(pieceCount, 1, 64);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -156,13 +159,20 @@ std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std:
         const Vector3 extent = parent.hi - parent.lo;
         bool cut = false;
         for (int attempt = 0; attempt < 12 && !cut; ++attempt) {
-            // Lean the cut across the piece's longest side, so pieces stay chunky.
-            Vector3 n(unit(rng), unit(rng), unit(rng));
-            n += extent / std::max({extent.x, extent.y, extent.z}) *
-                 Vector3(std::fabs(unit(rng)) * 1.5f);
             const int longest =
                 extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-            n[longest] += unit(rng) < 0.0f ? -1.0f : 1.0f;
+            Vector3 n(0.0f);
+            if (style == FractureStyle::Bricks) {
+                // Across the longest side, now and then across another, so bricks vary.
+                const int axis = unit(rng) > 0.6f ? (longest + 1 + (attempt % 2)) % 3 : longest;
+                n[axis] = 1.0f;
+            } else {
+                // Leaning the cut across the longest side keeps shards chunky.
+                n = Vector3(unit(rng), unit(rng), unit(rng));
+                n += extent / std::max({extent.x, extent.y, extent.z}) *
+                     Vector3(std::fabs(unit(rng)) * 1.5f);
+                n[longest] += unit(rng) < 0.0f ? -1.0f : 1.0f;
+            }
             if (glm::length(n) < 1e-3f)
                 continue;
             n = glm::normalize(n);
@@ -223,5 +233,7 @@ void BuildFracturePieceMesh(const FracturePiece& piece, Mesh& mesh, float shrink
     mesh.SetUVs(std::move(uvs));
     mesh.SetTriangles(std::move(triangles));
 }
+
+CK_REGISTER_ENUM(FractureStyle, "Engine.FractureStyle", {{"Shards", 0}, {"Bricks", 1}});
 
 }  // namespace ck

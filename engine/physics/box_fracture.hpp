@@ -12,6 +12,10 @@
 
 namespace ck {
 
+// How a box is cut: by planes at random angles into shards, or by planes across its axes into
+// smaller boxes (bricks), which collide as boxes and so cost far less to simulate in a heap.
+enum class FractureStyle : int { Shards = 0, Bricks = 1 };
+
 struct FracturePiece {
     // The piece's centre of volume in the box's frame (the box is centred on the origin).
     Vector3 center{0.0f};
@@ -23,7 +27,8 @@ struct FracturePiece {
 // `pieceCount` pieces (at least 1, at most 64) whose volumes add up to the box's. Each
 // cut halves the largest piece so far near its middle; pieces are never slivers of less
 // than a tenth of the piece they were cut from.
-std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std::uint32_t seed);
+std::vector<FracturePiece> FractureBox(const Vector3& size, int pieceCount, std::uint32_t seed,
+                                       FractureStyle style = FractureStyle::Shards);
 
 // Flat-shaded geometry of a piece, around its own centre, shrunk toward it by `shrink` (a
 // fraction: 0.04 leaves hairline cracks between neighbours, so a broken block does not start

@@ -136,6 +136,27 @@ TEST_F(DestructibleTest, AFracturedBlockCarriesItsPiecesInactiveAndFillsItsDestr
     EXPECT_LT(mean, 1.1f) << "the pieces fell apart";
 }
 
+TEST_F(DestructibleTest, BricksCollideAsBoxes) {
+    scene().BeginBatch();
+    Entity* block = Make("Block");
+    block->AddComponent<BoxCollider>()->size = {2, 1, 1};
+    block->AddComponent<Rigidbody>();
+    auto* f = block->AddComponent<FracturedBlock>();
+    f->style = FractureStyle::Bricks;
+    f->pieces = 4;
+    scene().EndBatch();
+    float volume = 0.0f;
+    for (Transform* t : f->Fractured()->GetTransform().Children()) {
+        EXPECT_EQ(t->GetEntity().GetComponent<MeshCollider>(), nullptr);
+        auto* box = t->GetEntity().GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        volume += box->size.x * box->size.y * box->size.z;
+    }
+    EXPECT_EQ(f->Fractured()->GetTransform().ChildCount(), 4);
+    // The bricks fill the block, less their cracks (4 % off each side of each brick).
+    EXPECT_NEAR(volume, 2.0f * 0.96f * 0.96f * 0.96f, 0.02f);
+}
+
 TEST_F(DemosTest, SlowWorksOnlyWhileActiveAndResetAlwaysRestoresOne) {
     auto* ts = Make("Time")->AddComponent<TimeScale>();
     ts->SetActive(false);

@@ -3,6 +3,7 @@
 // size 2D code reads, and rays meet it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,20 @@ TEST(BoxFracture, PiecesFillTheBoxAreConvexAndFaceOutwards) {
         Vector3 size;
         int pieces;
         std::uint32_t seed;
+        FractureStyle style = FractureStyle::Shards;
     };
-    const std::vector<Case> cases = {{{1, 1, 1}, 1, 1},       {{1, 1, 1}, 6, 1},
-                                     {{1, 1, 1}, 6, 2},       {{2, 0.5f, 1}, 8, 3},
-                                     {{0.4f, 3, 0.4f}, 5, 4}, {{1, 1, 1}, 64, 9}};
+    const std::vector<Case> cases = {{{1, 1, 1}, 1, 1},
+                                     {{1, 1, 1}, 6, 1},
+                                     {{1, 1, 1}, 6, 2},
+                                     {{2, 0.5f, 1}, 8, 3},
+                                     {{0.4f, 3, 0.4f}, 5, 4},
+                                     {{1, 1, 1}, 64, 9},
+                                     {{1, 0.6f, 1}, 5, 131, FractureStyle::Bricks},
+                                     {{3, 1, 2}, 12, 5, FractureStyle::Bricks}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.size.x) + "," + std::to_string(c.pieces));
-        const auto pieces = FractureBox(c.size, c.pieces, c.seed);
+        SCOPED_TRACE(::testing::PrintToString(c.size.x) + "," + std::to_string(c.pieces) +
+                     (c.style == FractureStyle::Bricks ? " bricks" : ""));
+        const auto pieces = FractureBox(c.size, c.pieces, c.seed, c.style);
         ASSERT_EQ(static_cast<int>(pieces.size()), c.pieces);
         float total = 0.0f;
         for (const FracturePiece& p : pieces) {
@@ -41,6 +49,11 @@ TEST(BoxFracture, PiecesFillTheBoxAreConvexAndFaceOutwards) {
             for (const auto& face : p.faces) {
                 ASSERT_GE(face.size(), 3u);
                 const Vector3 n = glm::cross(face[1] - face[0], face[2] - face[0]);
+                if (c.style == FractureStyle::Bricks) {
+                    // A brick's faces lie across the box's axes.
+                    const Vector3 u = glm::abs(glm::normalize(n));
+                    EXPECT_NEAR(std::max({u.x, u.y, u.z}), 1.0f, 1e-4f);
+                }
                 // Clockwise from outside: the winding normal points away from the centre.
                 EXPECT_GT(glm::dot(n, FaceCentre(face)), 0.0f);
                 // Convex: every corner of the piece lies behind every face's plane.
