@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/types.hpp"
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 
 namespace ck {
 

@@ -9,12 +9,12 @@
 #include "games/drag_merge/merge/merge_attribute.hpp"
 #include "games/flick_merge/scene/flick_round.hpp"
 #include "games/flick_merge/systems/respawn_system.hpp"
-#include "tests/games/physics_toys/scene_fixture.hpp"
+#include "tests/games/flick_merge/scene_fixture.hpp"
 
 namespace ck::flick_merge::test {
 namespace {
 
-class FlickMergeSceneTest : public physics_toys::test::ToySceneTest {
+class FlickMergeSceneTest : public FlickSceneTest {
   protected:
     // The ball waiting on the pad, if any.
     Entity* Waiting() {

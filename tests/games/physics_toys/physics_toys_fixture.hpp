@@ -15,7 +15,7 @@
 #include "engine/render/screen.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace ck::physics_toys::test {
