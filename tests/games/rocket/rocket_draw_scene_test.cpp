@@ -22,9 +22,9 @@
 #include "games/rocket/builder/rocket_factory.hpp"
 #include "games/rocket/builder/rocket_fly_burn_rate_segments.hpp"
 #include "games/rocket/drawpad/draw_pad_attribute.hpp"
-#include "tests/engine/math/math_expect.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::rocket::test {
 namespace {
