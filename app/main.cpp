@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "engine/input/actions/input_action_asset.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/file_io.hpp"
+#include "engine/storage/preference_store.hpp"
 
 namespace {
 
@@ -79,13 +83,14 @@ std::vector<std::string> CheckInputActions(const std::string& file) {
 }
 
 // CLI11's range checks print the whole double range; these say what is wanted.
-CLI::Validator FrameCount() {
+CLI::Validator FrameCount(int least = 0) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [least](std::string& text) -> std::string {
             int frames = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
-            if (ec != std::errc() || end != text.data() + text.size() || frames < 0)
-                return "'" + text + "' is not a whole number of frames from 0 to 2147483647";
+            if (ec != std::errc() || end != text.data() + text.size() || frames < least)
+                return fmt::format("'{}' is not a whole number of frames from {} to 2147483647",
+                                   text, least);
             return {};
         },
         "FRAMES");
@@ -105,11 +110,11 @@ CLI::Validator FrameSeconds() {
         "SECONDS");
 }
 
-// Validates each file; problems go to stderr as "file:line: message".
-int Check(const std::vector<std::string>& files) {
+// Checks files that share one asset root (templates and data assets they name are found
+// there); returns how many had problems.
+int CheckFiles(const std::vector<std::string>& files) {
     ck::Engine engine;  // logs the registry's problems as it starts
     ck::AssetDatabase& db = ck::AssetDatabase::Of(engine);
-    const std::size_t registry = ck::TypeRegistry::Instance().Problems().size();
     int failed = 0;
     for (const std::string& file : files) {
         constexpr std::string_view kActions = ".inputactions.json";
@@ -131,6 +136,37 @@ int Check(const std::vector<std::string>& files) {
         for (const std::string& line : lines)
             std::cerr << line << "\n";
     }
+    return failed;
+}
+
+// A file's asset root, from where it lies, unless --assets named one.
+std::filesystem::path RootOf(const std::string& file, bool assetsGiven) {
+    if (assetsGiven)
+        return ck::AssetRoot::Path();
+    std::filesystem::path root = ck::AssetRoot::FindFor(file);
+    return root.empty() ? ck::AssetRoot::Path() : root;
+}
+
+// Validates each file against the asset root it lies in; problems go to stderr as
+// "file:line: message".
+int Check(const std::vector<std::string>& files, bool assetsGiven) {
+    std::map<std::filesystem::path, std::vector<std::string>> byRoot;
+    std::vector<std::filesystem::path> order;  // roots in the order their files came
+    for (const std::string& file : files) {
+        std::filesystem::path root = RootOf(file, assetsGiven);
+        if (!byRoot.count(root))
+            order.push_back(root);
+        byRoot[root].push_back(file);
+    }
+    int failed = 0;
+    if (files.empty()) {
+        ck::Engine engine;  // only the registry's problems
+    }
+    for (const std::filesystem::path& root : order) {
+        ck::AssetRoot::SetOverride(root);
+        failed += CheckFiles(byRoot[root]);
+    }
+    const std::size_t registry = ck::TypeRegistry::Instance().Problems().size();
     if (registry > 0) {
         std::cerr << fmt::format("casualkit: {} problem{} with registered types\n", registry,
                                  registry == 1 ? "" : "s");
@@ -140,6 +176,50 @@ int Check(const std::vector<std::string>& files) {
                                  files.size() == 1 ? "" : "s");
     }
     return failed > 0 || registry > 0 ? 1 : 0;
+}
+
+// Headless runs start from an empty data folder of their own, removed afterwards, so the same
+// command gives the same output twice; --data-dir (or the environment's folder) keeps saves.
+class ScratchDataFolder {
+  public:
+    ScratchDataFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "casualkit-run-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw ck::IoError("cannot make a temporary data folder in " +
+                              std::filesystem::temp_directory_path().string());
+        path_ = pattern;
+        ck::DataFolder::SetOverride(path_);
+    }
+    ~ScratchDataFolder() {
+        ck::PreferenceStore::CloseDefault();
+        ck::DataFolder::ClearOverride();
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+  private:
+    std::filesystem::path path_;
+};
+
+// For a scene given as a file, the asset root it lies in, unless --assets named one; a note
+// says so when it is not the default root.
+void UseRootOfSceneFile(const std::string& scene) {
+    constexpr std::string_view kScene = ".scene.json";
+    if (scene.size() < kScene.size() ||
+        scene.compare(scene.size() - kScene.size(), kScene.size(), kScene) != 0)
+        return;
+    const std::filesystem::path root = ck::AssetRoot::FindFor(scene);
+    if (root.empty())
+        return;
+    std::error_code ec;
+    if (!std::filesystem::equivalent(root, ck::AssetRoot::Path(), ec)) {
+        std::cerr << "casualkit: assets from " << root.string() << " (where " << scene
+                  << " lies)\n";
+    }
+    ck::AssetRoot::SetOverride(root);
 }
 
 int Types(const std::string& pattern, bool json) {
@@ -186,7 +266,10 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     RunOptions run;
-    CLI::App* runCmd = app.add_subcommand("run", "Run a scene headless on the manual clock");
+    CLI::App* runCmd = app.add_subcommand(
+        "run",
+        "Run a scene headless on the manual clock (saves go to a fresh temporary data folder, "
+        "removed afterwards, unless --data-dir is given)");
     runCmd->add_option("scene", run.scene, "Scene name (from build.json) or .scene.json file")
         ->required();
     runCmd->add_option("--frames", run.frames, "Frames to run")->check(FrameCount());
@@ -213,8 +296,10 @@ int main(int argc, char** argv) {
     playCmd->add_option("--size", playSize, "Window size WxH (default 1280x720)");
     playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
     playCmd->add_flag("--fps", play.showFrameRate, "Show the frame-rate counter from the start");
-    playCmd->add_flag("!--no-sound", play.sound, "Play without sound");
-    playCmd->add_flag("!--no-vsync", play.vsync, "Draw as fast as possible");
+    bool noSound = false;
+    bool noVsync = false;
+    playCmd->add_flag("--no-sound", noSound, "Play without sound");
+    playCmd->add_flag("--no-vsync", noVsync, "Draw as fast as possible");
     playCmd->add_option("--seed", play.seed, "Seed for the random generator");
     playCmd->add_option("--input", play.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
@@ -223,15 +308,26 @@ int main(int argc, char** argv) {
 
     ck::app::ShotOptions shot;
     std::string shotSize;
-    CLI::App* shotCmd =
-        app.add_subcommand("shot", "Render a scene offscreen after N frames into a PNG");
+    CLI::App* shotCmd = app.add_subcommand(
+        "shot",
+        "Render a scene offscreen after N frames into a PNG (with a fresh temporary data "
+        "folder unless --data-dir is given)");
     shotCmd->add_option("scene", shot.scene, "Scene name (from build.json) or .scene.json file")
         ->required();
     shotCmd->add_option("--frames", shot.frames, "Frames to run before the picture")
-        ->check(CLI::PositiveNumber);
-    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+        ->check(FrameCount(1));
+    shotCmd->add_option("--out", shot.out, "PNG file to write")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const std::string ext = std::filesystem::path(text).extension().string();
+                if (ext != ".png" && ext != ".PNG")
+                    return "'" + text + "' is not a .png file name (shot writes PNG pictures)";
+                return {};
+            },
+            "FILE.png"));
     shotCmd->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
-    shotCmd->add_option("--dt", shot.dt, "Seconds per frame")->check(CLI::PositiveNumber);
+    shotCmd->add_option("--dt", shot.dt, "Seconds per frame")->check(FrameSeconds());
     shotCmd->add_option("--seed", shot.seed, "Seed for the random generator");
     shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
@@ -273,12 +369,26 @@ int main(int argc, char** argv) {
         ck::DataFolder::SetOverride(dataDir);
     if (!assetsDir.empty())
         ck::AssetRoot::SetOverride(assetsDir);
+    play.sound = !noSound;
+    play.vsync = !noVsync;
 
     try {
+        if (assetsDir.empty()) {
+            if (*runCmd)
+                UseRootOfSceneFile(run.scene);
+            if (*shotCmd)
+                UseRootOfSceneFile(shot.scene);
+            if (*playCmd)
+                UseRootOfSceneFile(play.scene);
+        }
+        const char* envData = std::getenv(ck::DataFolder::kEnvVariable);
+        std::optional<ScratchDataFolder> scratch;
+        if ((*runCmd || *shotCmd) && dataDir.empty() && !(envData && *envData))
+            scratch.emplace();
         if (*runCmd)
             return RunHeadless(run);
         if (*checkCmd)
-            return Check(checkFiles);
+            return Check(checkFiles, !assetsDir.empty());
         if (*analyticsCmd)
             return ck::app::RunAnalytics(analytics);
         if (*typesCmd)

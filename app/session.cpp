@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 
 #include "app/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
+#include "engine/assets/asset_root.hpp"
 #include "engine/assets/event_trace.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
@@ -19,6 +21,39 @@ bool DefaultEngineSetup(Engine& engine) {
     AssetDatabase::Install(engine);
     return true;
 }
+
+namespace {
+
+// When a scene is not there at all (rather than broken): where it was looked for and what
+// the build list offers, with the indices the command line takes.
+void ExplainMissingScene(Engine& engine, const std::string& scene) {
+    const AssetDatabase* found = engine.FindModule<AssetDatabase>();
+    if (!found)
+        return;
+    const AssetDatabase& db = *found;
+    std::error_code ec;
+    const bool isPath = scene.find(".scene.json") != std::string::npos;
+    std::filesystem::path tried;
+    if (isPath) {
+        tried = std::filesystem::path(scene);
+    } else if (AssetRoot::IsValidQualifiedName(scene)) {
+        tried = db.ScenePath(scene);
+    }
+    if (!tried.empty() && std::filesystem::exists(tried, ec))
+        return;  // it exists: its problems were logged
+    if (!tried.empty())
+        std::cerr << "  looked for " << tried.string() << "\n";
+    const std::vector<std::string>& list = engine.BuildList();
+    if (list.empty()) {
+        std::cerr << "  the build list (" << db.BuildListPath().string() << ") is empty\n";
+        return;
+    }
+    std::cerr << "  the build list (" << db.BuildListPath().string() << "):\n";
+    for (std::size_t i = 0; i < list.size(); ++i)
+        std::cerr << "    " << i << "  " << list[i] << "\n";
+}
+
+}  // namespace
 
 bool StartSession(Engine& engine, const SessionOptions& options) {
     const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
@@ -41,6 +76,7 @@ bool StartSession(Engine& engine, const SessionOptions& options) {
     }
     if (!engine.LoadSceneNow(scene)) {
         std::cerr << "casualkit: scene '" << scene << "' could not be loaded\n";
+        ExplainMissingScene(engine, scene);
         return false;
     }
     if (!options.inputScript.empty()) {

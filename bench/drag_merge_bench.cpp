@@ -126,11 +126,15 @@ void BM_Resolve100Contacts(benchmark::State& state) {
 }
 BENCHMARK(BM_Resolve100Contacts)->Unit(benchmark::kMicrosecond);
 
-// The whole physics tick in which 100 falling items first touch 100 resting ones: a tick to
-// put the bodies in the world with the fallers high above, then each faller moved to just
-// touch its partner and the timed tick that finds and resolves the contacts.
-void BM_PhysicsTickWith100MergingContacts(benchmark::State& state) {
+// The whole frame with the physics tick in which 100 falling items first touch 100 resting
+// ones: a tick to put the bodies in the world with the fallers high above, then each faller
+// moved to just touch its partner and the timed frame that finds and resolves the contacts.
+// Argument: 0 = the partners are of one level (100 merges, the merged-away items destroyed
+// at the end of the frame), 1 = of different levels (resolved, nothing merges), 2 = the
+// fallers stay high (the same frame without any contact).
+void BM_PhysicsTickWith100Contacts(benchmark::State& state) {
     LogCapture quiet;
+    const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -143,8 +147,10 @@ void BM_PhysicsTickWith100MergingContacts(benchmark::State& state) {
                 MakeResting(scene, at, true);
                 Faller f = MakeFaller(scene, at + Vector3(0, 10, 0));
                 f.collidable->GetRigidbody()->useGravity = false;
+                if (mode == 1)
+                    f.merge->level = 2;
                 fallers.push_back(f);
-                spots.push_back(at + Vector3(0, 0.79f, 0));  // 1 cm into it
+                spots.push_back(at + Vector3(0, mode == 2 ? 10.0f : 0.79f, 0));  // 1 cm into it
             }
             engine.RunFrames(1, 0.02f);
             for (int i = 0; i < kContacts; ++i)
@@ -155,9 +161,11 @@ void BM_PhysicsTickWith100MergingContacts(benchmark::State& state) {
             int merged = 0;
             for (const Faller& f : fallers)
                 merged += f.merge->level == 2 ? 1 : 0;
-            if (merged != kContacts) {
+            const int expected = mode == 0 ? kContacts : mode == 1 ? kContacts : 0;
+            if (merged != expected) {
                 static std::string why;
-                why = "only " + std::to_string(merged) + " of the contacts merged in the tick";
+                why = std::to_string(merged) + " items at level 2 after the tick, not " +
+                      std::to_string(expected);
                 state.SkipWithError(why.c_str());
                 break;
             }
@@ -166,7 +174,12 @@ void BM_PhysicsTickWith100MergingContacts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kContacts);
 }
-BENCHMARK(BM_PhysicsTickWith100MergingContacts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsTickWith100Contacts)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("mode")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -62,4 +62,23 @@ std::filesystem::path AssetRoot::FolderFor(std::string_view name, std::string_vi
     return folder / std::string(kind);
 }
 
+std::filesystem::path AssetRoot::FindFor(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(file, ec);
+    if (ec)
+        return {};
+    full = full.lexically_normal();
+    const std::filesystem::path kindFolder = full.parent_path();
+    const std::string kind = kindFolder.filename().string();
+    if (kind != "scenes" && kind != "templates" && kind != "data" && kind != "input")
+        return {};
+    const std::filesystem::path owner = kindFolder.parent_path();
+    const std::filesystem::path above = owner.parent_path();
+    if (!above.empty() && above != owner &&
+        std::filesystem::is_regular_file(above / "build.json", ec) &&
+        std::filesystem::is_directory(above / "scenes", ec))
+        return above;
+    return owner;
+}
+
 }  // namespace ck

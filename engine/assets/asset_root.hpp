@@ -32,6 +32,12 @@ class AssetRoot {
     // The folder a kind of file ("scenes", "templates", "data", "input") lives in for a
     // name's module: <root>/<kind> or <root>/<module>/<kind>.
     static std::filesystem::path FolderFor(std::string_view name, std::string_view kind);
+
+    // The asset root a file lies in, found from its place: the folder holding the scenes/,
+    // templates/, data/ or input/ folder the file is in; for a module's file
+    // (<root>/<module>/scenes/...) the root above it, which has its own build.json and
+    // scenes/. Empty when the file is in no such folder.
+    static std::filesystem::path FindFor(const std::filesystem::path& file);
 };
 
 }  // namespace ck

@@ -23,7 +23,13 @@ void LoadContext::Error(const std::string& message) {
             Problem{doc_.File(), 0, "too many problems; the rest of this file is not reported"});
         return;
     }
-    std::string text = subject_.empty() ? message : subject_ + ": " + message;
+    std::string text;
+    if (subject_.empty())
+        text = message;
+    else if (subjectField_.empty())
+        text = fmt::format("{}: {}", subject_, message);
+    else
+        text = fmt::format("{}.{}: {}", subject_, subjectField_, message);
     problems_.push_back(Problem{doc_.File(), doc_.LineOf(path_), std::move(text)});
 }
 
@@ -445,7 +451,7 @@ void DocumentLoader::ReadFields(Object& object, const TypeInfo& type, const Json
                                    DidYouMean(it.key(), type.FieldNames())));
             continue;
         }
-        ctx_.SetSubject(type.Name() + "." + field->name);
+        ctx_.SetSubject(type.Name(), field->name);
         field->read(type.Upcast(self, field->owner), it.value(), ctx_);
         ctx_.ClearSubject();
     }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -35,9 +36,17 @@ class LoadContext final : public ReadContext {
     Object* ResolveRef(const Json& value, const std::type_info& target) override;
 
     void SetPath(std::vector<std::string> path) { path_ = std::move(path); }
-    // Problems while reading a field name it: "Type.field: message".
-    void SetSubject(std::string subject) { subject_ = std::move(subject); }
-    void ClearSubject() { subject_.clear(); }
+    // Problems while reading a field name it: "Type.field: message". The parts are kept as
+    // pointers (to registry names or literals) and joined only for a problem: a scene sets a
+    // subject for every field it reads.
+    void SetSubject(std::string_view subject, std::string_view field = {}) {
+        subject_ = subject;
+        subjectField_ = field;
+    }
+    void ClearSubject() {
+        subject_ = {};
+        subjectField_ = {};
+    }
     bool Failed() const { return !errors_.empty(); }
     // Whether the next problem is reported in full (see ProblemLimit).
     bool Reports() const { return static_cast<int>(errors_.size()) + 1 < kMaxProblems; }
@@ -47,7 +56,8 @@ class LoadContext final : public ReadContext {
     DocumentLoader& loader_;
     const JsonDocument& doc_;
     Problems& problems_;
-    std::string subject_;
+    std::string_view subject_;
+    std::string_view subjectField_;
 };
 
 class DocumentLoader {

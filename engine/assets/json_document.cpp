@@ -401,8 +401,27 @@ class JsonParser {
     bool failed_ = false;
 };
 
+void JsonDocument::Release(Json& value) {
+    if (value.is_array()) {
+        auto& items = value.get_ref<Json::array_t&>();
+        for (Json& item : items) {
+            if (item.is_structured())
+                Release(item);
+        }
+        items.clear();
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<Json::object_t&>();
+        for (auto& member : members) {
+            if (member.second.is_structured())
+                Release(member.second);
+        }
+        members.clear();
+    }
+}
+
 bool JsonDocument::Parse(std::string_view text, std::string file, Problems& problems,
                          const JsonLimits& limits) {
+    Release(root_);
     root_ = Json();
     offsets_.clear();
     sizes_.clear();

@@ -24,6 +24,11 @@ struct JsonLimits {
 
 class JsonDocument {
   public:
+    JsonDocument() = default;
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+    ~JsonDocument() { Release(root_); }
+
     // Parses `text`; `file` names it in problems. Returns false (with problems added and
     // an empty document) when the text is not acceptable JSON.
     bool Parse(std::string_view text, std::string file, Problems& problems,
@@ -42,6 +47,11 @@ class JsonDocument {
 
   private:
     friend class JsonParser;
+
+    // Empties containers leaves first. The JSON library's own destructor moves every value
+    // of a tree onto a stack before freeing it, which costs a big scene's load a third more
+    // than this (nesting is capped by the parser, so the recursion is bounded).
+    static void Release(Json& value);
 
     Json root_;
     // Every value in document order (pre-order): where it is in the text, and how many

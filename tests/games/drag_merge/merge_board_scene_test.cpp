@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +199,10 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
     const Vector2 drop = ButtonPoint("HUD/Drop Button");
     Transform& dropPoint = engine.Find("Physics Corner/Chute/Drop Point")->GetTransform();
     Transform& bin = engine.Find("Physics Corner/Bin")->GetTransform();
-    const Vector3 farSide = bin.Position() - Vector3(3, 0, 0);
+    Transform& corner = engine.Find("Physics Corner")->GetTransform();
+    // The point of the chute's circle across from the bin.
+    const Vector3 chute = engine.Find("Physics Corner/Chute")->GetTransform().Position();
+    const Vector3 farSide = 2.0f * chute - bin.Position();
     // Waits for the chute to come over `spot`, then taps the button.
     auto dropOver = [&](Vector3 spot) {
         for (int i = 0; i < 600; ++i) {
@@ -219,6 +223,16 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
                 out.push_back(m);
         }
         return out;
+    };
+    // Every ball lies on the tray's floor, between its walls.
+    auto allInTheTray = [&] {
+        for (MergeAttribute* m : balls()) {
+            const Vector3 p = corner.InverseTransformPoint(m->GetTransform().Position());
+            if (std::abs(p.x) > 2.4f || std::abs(p.z) > 1.5f || p.y < 0.0f)
+                return ::testing::AssertionFailure()
+                       << m->GetEntity().GetName() << " at " << p.x << ", " << p.y << ", " << p.z;
+        }
+        return ::testing::AssertionSuccess();
     };
 
     dropOver(farSide);
@@ -249,6 +263,20 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
     Frames(90);
     EXPECT_GE(bounce->Bounces(), 1);
     EXPECT_EQ(Shown("HUD/Top Bar/Status"), "Overflow! The full slot sends it back.");
+    Frames(90);
+    EXPECT_TRUE(allInTheTray());
+
+    // Balls dropped all round the chute's circle, the nearest and farthest points
+    // included, land in the tray and stay there.
+    const Vector3 toBin = bin.Position() - chute;
+    const float radius = glm::length(Vector2(toBin.x, toBin.z));
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::radians(45.0f * static_cast<float>(i));
+        dropOver(chute + radius * Vector3(std::cos(a), 0, std::sin(a)));
+        Frames(20);
+    }
+    Frames(180);
+    EXPECT_TRUE(allInTheTray());
     EXPECT_THAT(log.Messages(LogLevel::Error), ::testing::IsEmpty());
 }
 

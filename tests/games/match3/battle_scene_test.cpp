@@ -6,9 +6,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "engine/assets/asset_database.hpp"
+#include "engine/assets/asset_root.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/math/random.hpp"
@@ -267,6 +273,51 @@ TEST_F(BattleSceneTest, ABotGameOfTwentyTurnsKeepsTheBoardWholeAfterEveryTurn) {
     EXPECT_GE(Removed(), 20 * 3);
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty()) << ::testing::PrintToString(log.Messages());
 }
+
+// A designer's slip in a shipped file is reported with its line, and nothing runs.
+struct BadValueCase {
+    const char* file;  // under assets/match3/
+    const char* good;
+    const char* bad;
+};
+
+class BattleBadFileTest : public BattleSceneTest,
+                          public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(BattleBadFileTest, ABadValueIsAProblemAtItsLine) {
+    const BadValueCase& c = GetParam();
+    const std::filesystem::path path = AssetRoot::Path() / "match3" / c.file;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(c.good);
+    ASSERT_NE(at, std::string::npos) << c.good;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    const AssetFileKind kind = AssetFileKindOf(path);
+    AssetDatabase& db = AssetDatabase::Of(engine);
+    ASSERT_TRUE(db.CheckText(text, path.string(), kind).empty());
+    text.replace(at, std::strlen(c.good), c.bad);
+
+    const Problems problems = db.CheckText(text, path.string(), kind);
+    ASSERT_FALSE(problems.empty());
+    for (const Problem& p : problems) {
+        EXPECT_EQ(p.line, line) << p.ToString();
+        EXPECT_EQ(p.file, path.string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, BattleBadFileTest,
+    ::testing::Values(
+        BadValueCase{"scenes/match3_battle.scene.json", R"("size": [7, 7])", R"("size": [7])"},
+        BadValueCase{"scenes/match3_battle.scene.json", R"("size": [7, 7])", R"("size": [7, 7.5])"},
+        BadValueCase{"scenes/match3_battle.scene.json", R"("maxHealth": 60)",
+                     R"("maxHealth": "sixty")"},
+        BadValueCase{"scenes/match3_battle.scene.json", R"("operation": "Check")",
+                     R"("operation": "Chekc")"},
+        BadValueCase{"data/red_item.asset.json", R"("itemType": "RED")", R"("itemType": "PURPLE")"},
+        BadValueCase{"data/red_gem_mesh.asset.json", R"("sides": 4)", R"("sides": "four")"},
+        BadValueCase{"templates/red_gem.template.json", R"("type": "Match3.ItemController")",
+                     R"("type": "Match3.ItemControler")"}));
 
 }  // namespace
 }  // namespace ck::match3::test

@@ -1,0 +1,241 @@
+// Scene test: the road shooter loaded from assets/ and played headless on the manual clock
+// through its shipped input script (portrait, 720 x 1280): two purchases at the table's
+// prices, a move, an upgrade, a refused purchase, the drive down the generated road to the
+// finish gate, the victory with its analytics, and the restart with the money kept.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_database.hpp"
+#include "engine/assets/asset_root.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/math/random.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/sdk/analytics_reporter.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
+#include "engine/sdk/settings.hpp"
+#include "engine/storage/data_folder.hpp"
+#include "engine/storage/preference_store.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/text.hpp"
+#include "games/road_shooter/actions/state_actions.hpp"
+#include "games/road_shooter/data/game_models.hpp"
+#include "games/road_shooter/data/realtime_data.hpp"
+#include "games/road_shooter/systems/buy_part_system.hpp"
+#include "games/road_shooter/systems/level_generate_system.hpp"
+#include "monetization/analytics/telemetry_system.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace ck::road_shooter::test {
+namespace {
+
+class RoadShooterSceneTest : public ck::test::EngineTest {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("ck_road_shooter_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        sdk::SdkSettings::Clear();
+        sdk::SdkSettings::Set(sdk::SdkSettings::kNetwork, "online");
+        DataFolder::SetOverride(folder);
+        PreferenceStore::CloseDefault();
+        sdk::AnalyticsSdk::Close();
+        monetization::analytics::TelemetrySystem::ResetState();
+        AssetRoot::ClearOverride();
+        Random::InitState(18);
+        Screen::SetResolution(720, 1280);
+        ASSERT_TRUE(AssetDatabase::Install(engine)) << ::testing::PrintToString(log.Messages());
+        engine.GetModule<EventSystem>();
+        ASSERT_TRUE(engine.LoadSceneNow("road_shooter/road_shooter"))
+            << ::testing::PrintToString(log.Messages());
+        Frames(1);
+        Hook();
+    }
+    void TearDown() override {
+        monetization::analytics::TelemetrySystem::ResetState();
+        sdk::AnalyticsSdk::Close();
+        PreferenceStore::CloseDefault();
+        DataFolder::ClearOverride();
+        sdk::SdkSettings::Clear();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Listens to the scene's generator and shop (again after a reload).
+    void Hook() {
+        generator = engine.FindObjectOfType<LevelGenerateSystem>();
+        shop = engine.FindObjectOfType<BuyPartSystem>();
+        ASSERT_NE(generator, nullptr);
+        ASSERT_NE(shop, nullptr);
+        shop->onNotEnoughMoney.AddListener(shop, [this] { ++refused; });
+    }
+    GameData& Money() { return *shop->gameData; }
+    GameStateRealtimeData& State() {
+        return *engine.FindObjectOfType<ChangeGameStateData>()->gameStateRealtimeData;
+    }
+    Entity* Find(const std::string& path) {
+        Entity* e = engine.Find(path);
+        EXPECT_NE(e, nullptr) << path;
+        return e;
+    }
+    // Inactive entities are found through their parent.
+    Entity& VictoryPanel() {
+        return Find("HUD")->GetTransform().Find("Victory Panel")->GetEntity();
+    }
+    // The part on a slot of the car (none when empty).
+    Entity* PartOn(const std::string& slot) {
+        auto* placeholder =
+            Find("Car/Slots/" + slot)->GetComponent<drag_merge::PlaceholderAttribute>();
+        return placeholder->placeableAttribute ? &placeholder->placeableAttribute->GetEntity()
+                                               : nullptr;
+    }
+    // Where a slot is on the screen (bottom-left origin), as the script taps it.
+    Vector2 ScreenOf(const std::string& slot) {
+        auto* camera = engine.FindWithTag("MainCamera")->GetComponent<Camera>();
+        const Vector3 p =
+            camera->WorldToScreenPoint(Find("Car/Slots/" + slot)->GetTransform().Position());
+        return {p.x, p.y};
+    }
+    void RunUntil(double seconds) {
+        while (Time::UnscaledTimeSinceStart() + 1e-6 < seconds)
+            Frames(1);
+    }
+    std::vector<sdk::AnalyticsRecord> Reported() const {
+        auto all = sdk::AnalyticsReporter::ReadLog(folder / sdk::AnalyticsReporter::kSentFile);
+        for (auto& r :
+             sdk::AnalyticsReporter::ReadLog(folder / sdk::AnalyticsReporter::kOutboxFile))
+            all.push_back(std::move(r));
+        return all;
+    }
+
+    std::filesystem::path folder;
+    LevelGenerateSystem* generator = nullptr;
+    BuyPartSystem* shop = nullptr;
+    int refused = 0;
+};
+
+TEST_F(RoadShooterSceneTest, TheScriptTapsWhereTheSlotsAre) {
+    // The shipped script's taps, so a moved camera or car fails here first.
+    struct Case {
+        const char* slot;
+        Vector2 tap;
+    };
+    for (Case c : {Case{"Gun Slot L", {290, 594}}, Case{"Gun Slot R", {430, 594}},
+                   Case{"Engine Slot R", {438, 468}}}) {
+        const Vector2 at = ScreenOf(c.slot);
+        EXPECT_NEAR(at.x, c.tap.x, 25) << c.slot << " is at " << at.x << ", " << at.y;
+        EXPECT_NEAR(at.y, c.tap.y, 25) << c.slot << " is at " << at.x << ", " << at.y;
+    }
+}
+
+TEST_F(RoadShooterSceneTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
+    AttachInputScript(engine,
+                      AssetRoot::Path() / "road_shooter" / "scripts" / "build_and_drive.json");
+    const double t0 = Time::UnscaledTimeSinceStart();
+    Text* price = Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>();
+    Text* money = Find("HUD/Money/Amount")->GetComponent<Text>();
+
+    EXPECT_EQ(Money().Data()->money, 100);
+    EXPECT_EQ(price->GetText(), "10");
+    EXPECT_EQ(LevelGenerateSystem::ChunkCount(), 4) << "three chunks laid ahead at the start";
+
+    RunUntil(t0 + 0.8);  // tap: buy into Gun Slot L at 10
+    ASSERT_NE(PartOn("Gun Slot L"), nullptr);
+    EXPECT_EQ(PartOn("Gun Slot L")->GetName(), "Gun1(Clone)");
+    EXPECT_EQ(Money().Data()->money, 90);
+    EXPECT_EQ(money->GetText(), "90");
+    EXPECT_EQ(price->GetText(), "20");
+    RunUntil(t0 + 1.3);  // tap: buy into Engine Slot R at 20
+    ASSERT_NE(PartOn("Engine Slot R"), nullptr);
+    EXPECT_EQ(PartOn("Engine Slot R")->GetName(), "Engine1(Clone)");
+    EXPECT_EQ(Money().Data()->money, 70);
+    EXPECT_EQ(price->GetText(), "80");
+
+    RunUntil(t0 + 2.6);  // drag the gun from the left slot to the right one
+    EXPECT_EQ(PartOn("Gun Slot L"), nullptr);
+    ASSERT_NE(PartOn("Gun Slot R"), nullptr);
+    EXPECT_EQ(PartOn("Gun Slot R")->GetName(), "Gun1(Clone)");
+
+    RunUntil(t0 + 3.6);  // tap the gun, then UPGRADE
+    ASSERT_NE(PartOn("Gun Slot R"), nullptr);
+    EXPECT_EQ(PartOn("Gun Slot R")->GetName(), "Gun2(Clone)");
+    EXPECT_EQ(Money().Data()->money, 70) << "upgrades cost nothing";
+
+    RunUntil(t0 + 4.3);  // tap the empty left slot: 80 is more than 70
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(PartOn("Gun Slot L"), nullptr);
+    EXPECT_EQ(Money().Data()->money, 70);
+    EXPECT_EQ(State().State(), GameState::Pause);
+
+    RunUntil(t0 + 4.8);  // START
+    ASSERT_EQ(State().State(), GameState::Start);
+    Entity* car = Find("Car");
+    // Each chunk's number (from its place on the road) and template, as first seen.
+    std::map<int, std::string> seen;
+    std::size_t mostAlive = 0;
+    while (State().State() == GameState::Start && Time::UnscaledTimeSinceStart() < t0 + 30) {
+        Frames(1);
+        for (const Ref<Entity>& chunk : generator->chunkList) {
+            const int k = static_cast<int>(std::lround(chunk->GetTransform().Position().z / 20));
+            seen.emplace(k, chunk->GetName());
+        }
+        mostAlive = std::max(mostAlive, generator->chunkList.size());
+    }
+    ASSERT_EQ(State().State(), GameState::Victory);
+    const float z = car->GetTransform().Position().z;
+    EXPECT_GT(z, 156.0f);
+    EXPECT_LT(z, 160.0f) << "stopped at the finish gate";
+    Frames(30);
+    EXPECT_EQ(car->GetTransform().Position().z, z) << "the car stays stopped";
+
+    EXPECT_LE(mostAlive, 5u);
+    ASSERT_GE(seen.size(), 9u);
+    int expected = 1;
+    for (const auto& [k, name] : seen) {
+        EXPECT_EQ(k, expected++) << "chunks are numbered without gaps";
+        if (k == 5)
+            EXPECT_EQ(name, "ChunkBoss(Clone)");
+        else if (k == 8)
+            EXPECT_EQ(name, "ChunkFinish(Clone)");
+        else
+            EXPECT_THAT(name, ::testing::AnyOf("ChunkA(Clone)", "ChunkB(Clone)", "ChunkC(Clone)"))
+                << "chunk " << k;
+    }
+    EXPECT_TRUE(VictoryPanel().ActiveSelf());
+
+    std::vector<std::string> names;
+    for (const auto& record : Reported())
+        names.push_back(record.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"level_start", "level_finish"}));
+    const auto finish = Reported().back();
+    ASSERT_NE(finish.params.Find("result"), nullptr);
+    EXPECT_EQ(sdk::ToString(*finish.params.Find("result")), "win");
+    ASSERT_NE(finish.params.Find("level_name"), nullptr);
+    EXPECT_EQ(sdk::ToString(*finish.params.Find("level_name")), "generated_0");
+
+    // START AGAIN: the scene reloads, the money stays.
+    RunUntil(t0 + 20.5);
+    Hook();
+    EXPECT_EQ(State().State(), GameState::Pause);
+    EXPECT_EQ(Money().Data()->money, 70);
+    EXPECT_EQ(Find("HUD/Money/Amount")->GetComponent<Text>()->GetText(), "70");
+    EXPECT_EQ(Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>()->GetText(), "10")
+        << "purchases are counted per scene";
+    EXPECT_EQ(PartOn("Gun Slot R"), nullptr);
+    EXPECT_EQ(LevelGenerateSystem::ChunkCount(), 4);
+    EXPECT_FALSE(VictoryPanel().ActiveSelf());
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace ck::road_shooter::test
