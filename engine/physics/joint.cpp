@@ -19,9 +19,11 @@ namespace {
 
 constexpr float kRadians = 0.0174532925f;
 
-// A frame at `point` whose x is `axis` (world space), in the body's centre-of-mass frame.
-btTransform FrameIn(const btRigidBody& body, const btVector3& point, const Quaternion& world) {
-    return body.getCenterOfMassTransform().inverse() * btTransform(ToBt(world), point);
+// A frame at `point` whose x is `axis` (world space), in the frame of a body whose centre of
+// mass sits at `com` (world). The entity's pose is used, not the simulation's: a body that
+// just came back may not have been moved to it yet.
+btTransform FrameIn(const btTransform& com, const btVector3& point, const Quaternion& world) {
+    return com.inverse() * btTransform(ToBt(world), point);
 }
 
 // A rotation whose x axis is `axis`.
@@ -38,7 +40,7 @@ btScalar BreakImpulse(float force, float step) {
 
 }  // namespace
 
-Joint::Joint() = default;
+Joint::Joint() : feedback_(std::make_unique<btJointFeedback>()) {}
 
 Joint::~Joint() {
     Release();
@@ -49,10 +51,7 @@ bool Joint::IsFormed() const {
 }
 
 float Joint::CurrentForce() const {
-    if (!inWorld_)
-        return 0.0f;
-    float step = Time::FixedDeltaTime();
-    return step > 0.0f ? std::fabs(constraint_->getAppliedImpulse()) / step : 0.0f;
+    return inWorld_ ? feedback_->m_appliedForceBodyA.length() : 0.0f;
 }
 
 void Joint::OnDisable() {
@@ -79,7 +78,7 @@ void Joint::FixedUpdate() {
     if (broken_)
         return;
     if (inWorld_ && !constraint_->isEnabled()) {
-        float force = std::fabs(constraint_->getAppliedImpulse()) / Time::FixedDeltaTime();
+        float force = std::max(feedback_->m_appliedForceBodyA.length(), breakForce);
         Release();
         broken_ = true;
         onJointBreak.Invoke(force);
@@ -98,7 +97,8 @@ void Joint::Form() {
     BodyState* sa = self ? self->Live() : nullptr;
     Rigidbody* other = connectedBody.TryGet();
     BodyState* sb = other ? other->Live() : nullptr;
-    bool ready = sa && sa->inWorld && (!other || (sb && sb->inWorld));
+    // A connected body that is gone leaves the joint loose, not fastened to the world.
+    bool ready = sa && sa->inWorld && (other ? sb && sb->inWorld : !connectedBody.IsSet());
     if (!ready) {
         Release();
         return;
@@ -111,12 +111,19 @@ void Joint::Form() {
     const Transform& t = GetTransform();
     btVector3 point = ToBt(t.TransformPoint(anchor));
     Quaternion frame = t.Rotation() * AxisFrame(axis);
-    btTransform fa = FrameIn(*a, point, frame);
-    btTransform fb = b ? FrameIn(*b, point, frame) : btTransform(ToBt(frame), point);
+    WorldImpl& world = World();
+    btTransform fa = FrameIn(world.BodyTransform(*sa, t.Position(), t.Rotation()), point, frame);
+    btTransform fb = btTransform(ToBt(frame), point);
+    if (b) {
+        const Transform& o = other->GetTransform();
+        fb = FrameIn(world.BodyTransform(*sb, o.Position(), o.Rotation()), point, frame);
+    }
     constraint_ = Make(*a, b, &fa, &fb);
     constraint_->setUserConstraintPtr(this);
+    *feedback_ = btJointFeedback();
+    constraint_->setJointFeedback(feedback_.get());  // the solver's forces, for CurrentForce
     constraint_->setBreakingImpulseThreshold(BreakImpulse(breakForce, Time::FixedDeltaTime()));
-    World().world.addConstraint(constraint_.get(), !enableCollision);
+    world.world.addConstraint(constraint_.get(), !enableCollision);
     a->activate(true);
     if (b)
         b->activate(true);
@@ -144,8 +151,9 @@ std::unique_ptr<btTypedConstraint> HingeJoint::Make(btRigidBody& a, btRigidBody*
     btTransform toZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
     btTransform fa = *static_cast<const btTransform*>(frameA) * toZ;
     btTransform fb = *static_cast<const btTransform*>(frameB) * toZ;
-    auto hinge = b ? std::make_unique<btHingeConstraint>(a, *b, fa, fb)
-                   : std::make_unique<btHingeConstraint>(a, fa);
+    // The world is Bullet's fixed body, with the frame in world space.
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    auto hinge = std::make_unique<btHingeConstraint>(a, other, fa, fb);
     if (useLimits)
         hinge->setLimit(limits.min * kRadians, limits.max * kRadians);
     return hinge;
@@ -161,8 +169,8 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::Make(btRigidBody& a, btRigidB
                                                         const void* frameB) const {
     const auto& fa = *static_cast<const btTransform*>(frameA);
     const auto& fb = *static_cast<const btTransform*>(frameB);
-    auto cone = b ? std::make_unique<btConeTwistConstraint>(a, *b, fa, fb)
-                  : std::make_unique<btConeTwistConstraint>(a, fa);
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    auto cone = std::make_unique<btConeTwistConstraint>(a, other, fa, fb);
     cone->setLimit(std::max(swingSpan1, 0.0f) * kRadians, std::max(swingSpan2, 0.0f) * kRadians,
                    std::max(twistSpan, 0.0f) * kRadians);
     return cone;

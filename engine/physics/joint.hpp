@@ -18,6 +18,7 @@
 
 class btTypedConstraint;
 class btRigidBody;
+struct btJointFeedback;
 
 namespace ck {
 
@@ -63,6 +64,7 @@ class Joint : public Component {
     void Detach();
 
     std::unique_ptr<btTypedConstraint> constraint_;
+    std::unique_ptr<btJointFeedback> feedback_;
     btRigidBody* a_ = nullptr;
     btRigidBody* b_ = nullptr;
     Vector3 comA_{0.0f};

@@ -91,11 +91,6 @@ TEST(RiderRigTest, BuildsTheBonesMapsThemAndTheIKPassPinsHandsAndFeet) {
                         {"Reverse", 0, false, {}, ""},
                         {"LegsOff", 0, false, {}, ""}};
     animator->parameters = {{"lean"}, {"moveAlong"}, {"reverseSpeed"}};
-    rider->AddComponent<RiderRig>();
-    rider->SetActive(true);
-    for (const HumanoidBone& b : HumanoidBones())
-        ASSERT_NE(rider->GetTransform().Find(b.path), nullptr) << b.path;
-    ASSERT_NE(animator->GetBoneTransform(HumanBodyBones::LeftLowerLeg), nullptr);
 
     struct Goals : Component, AnimatorIKListener {
         Vector3 hand{0.25f, 0.35f, 0.45f};
@@ -108,7 +103,13 @@ TEST(RiderRigTest, BuildsTheBonesMapsThemAndTheIKPassPinsHandsAndFeet) {
             a->SetIKPosition(AvatarIKGoal::LeftFoot, foot);
         }
     };
+    // The goals are set before the rig's own IK turn, as its header asks.
     auto* goals = rider->AddComponent<Goals>();
+    rider->AddComponent<RiderRig>();
+    rider->SetActive(true);
+    for (const HumanoidBone& b : HumanoidBones())
+        ASSERT_NE(rider->GetTransform().Find(b.path), nullptr) << b.path;
+    ASSERT_NE(animator->GetBoneTransform(HumanBodyBones::LeftLowerLeg), nullptr);
     animator->SetFloat("moveAlong", 1.0f);
     engine.RunFrames(3, 1.0f / 60.0f);
     Transform* hand = animator->GetBoneTransform(HumanBodyBones::RightHand);
