@@ -1,5 +1,5 @@
-// Reading input scripts: long drags expand into many events, which are collected and sorted
-// once (inserting each in order made a 100-drag script take minutes). Target: the 100-drag
+// Reading input scripts: long drags expand into many events, which are collected as runs in
+// time order and merged once (inserting each in order made a 100-drag script take minutes). Target: the 100-drag
 // script (10 000 steps each, about a million events) reads in under 50 ms.
 #include <benchmark/benchmark.h>
 

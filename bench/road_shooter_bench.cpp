@@ -110,9 +110,15 @@ void BM_DriveFrame8Chunks(benchmark::State& state) {
             generator->InstantiateChunk();
         engine.FindObjectOfType<road_shooter::ChangeGameStateData>()->DoAction();  // START
         engine.RunFrames(120);  // up to speed, tyre marks laid and expiring
+        Entity* car = engine.Find("Car");
+        const float fromZ = car->GetTransform().Position().z;
+        const int fromChunk = LevelGenerateSystem::ChunkCount();
         for (auto _ : state)
             engine.Step(1.0f / 60.0f);
         state.counters["alive"] = static_cast<double>(generator->chunkList.size());
+        // How far the car went and how many chunks it asked for: the drive really ran.
+        state.counters["metres"] = car->GetTransform().Position().z - fromZ;
+        state.counters["chunks"] = LevelGenerateSystem::ChunkCount() - fromChunk;
     }
     Log::SetConsoleEnabled(true);
 }

@@ -54,16 +54,167 @@ bool FitsFloat(double d) {
 constexpr std::size_t kMaxScriptEvents = std::size_t{1} << 21;
 constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 
-// Collects a script's events in file order; the reader sorts them once at the end.
-struct EventSink {
-    std::vector<TimedInputEvent> events;
-    bool full = false;
-    void Add(double time, const InputEvent& event) {
-        if (events.size() >= kMaxScriptEvents) {
-            full = true;
-            return;
+// A drag as read: its events are made when the script is put in order, straight into place,
+// so that a long drag is never held twice.
+struct Drag {
+    double time = 0, duration = 0;
+    Vector2 from{0.0f, 0.0f}, to{0.0f, 0.0f};
+    int steps = 1;
+    int finger = 0;
+    bool mouse = false;
+    int button = 0;
+
+    std::size_t Count() const { return static_cast<std::size_t>(steps) + (mouse ? 3 : 2); }
+
+    Vector2 At(int i) const {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        return from + (to - from) * f;
+    }
+    double StepTime(int i) const { return time + duration * i / steps; }
+
+    double TimeAt(std::size_t k) const {
+        const int i = static_cast<int>(k) - (mouse ? 1 : 0);
+        return i <= 0 ? time : i <= steps ? StepTime(i) : time + duration;
+    }
+
+    // A touch drag: begin, `steps` moves, end. A mouse drag: move to the start, press,
+    // `steps` moves, release.
+    TimedInputEvent EventAt(std::size_t k) const {
+        const int i = static_cast<int>(k);
+        InputEvent e;
+        if (mouse) {
+            if (i == 0 || i == 1) {
+                e.type = i == 0 ? InputEventType::MouseMove : InputEventType::MouseDown;
+                if (i == 0)
+                    e.position = from;
+                else
+                    e.button = button;
+                return {time, e};
+            }
+            if (i <= steps + 1) {
+                e.type = InputEventType::MouseMove;
+                e.position = At(i - 1);
+                return {StepTime(i - 1), e};
+            }
+            e.type = InputEventType::MouseUp;
+            e.button = button;
+            return {time + duration, e};
         }
+        e.fingerId = finger;
+        if (i == 0) {
+            e.type = InputEventType::TouchBegin;
+            e.position = from;
+            return {time, e};
+        }
+        if (i <= steps) {
+            e.type = InputEventType::TouchMove;
+            e.position = At(i);
+            return {StepTime(i), e};
+        }
+        e.type = InputEventType::TouchEnd;
+        e.position = to;
+        return {time + duration, e};
+    }
+};
+
+// Collects a script's events in file order as runs already in time order: each drag is one,
+// and so is each stretch of other events written in time order. Putting the script in order
+// then merges the runs, n log(runs) rather than a sort of every event.
+struct EventSink {
+    struct Run {
+        std::size_t first = 0, count = 0;  // events[first, first + count), or
+        int drag = -1;                     // drags[drag]
+    };
+    std::vector<TimedInputEvent> events;  // all but the drags'
+    std::vector<Drag> drags;
+    std::vector<Run> runs;
+    std::size_t total = 0;
+    bool full = false;
+
+    bool Room(std::size_t n) {
+        if (full || total + n > kMaxScriptEvents) {
+            full = true;
+            return false;
+        }
+        total += n;
+        return true;
+    }
+
+    void Add(double time, const InputEvent& event) {
+        if (!Room(1))
+            return;
+        if (runs.empty() || runs.back().drag >= 0 || time < events.back().time)
+            runs.push_back(Run{events.size(), 0, -1});
         events.push_back(TimedInputEvent{time, event});
+        ++runs.back().count;
+    }
+
+    void Add(const Drag& drag) {
+        if (!Room(drag.Count()))
+            return;
+        runs.push_back(Run{0, drag.Count(), static_cast<int>(drags.size())});
+        drags.push_back(drag);
+    }
+
+    double TimeAt(const Run& run, std::size_t k) const {
+        return run.drag >= 0 ? drags[static_cast<std::size_t>(run.drag)].TimeAt(k)
+                             : events[run.first + k].time;
+    }
+    TimedInputEvent EventAt(const Run& run, std::size_t k) const {
+        return run.drag >= 0 ? drags[static_cast<std::size_t>(run.drag)].EventAt(k)
+                             : events[run.first + k];
+    }
+
+    // Every event in time order; events of one time keep the file's order.
+    std::vector<TimedInputEvent> Sorted() && {
+        if (drags.empty() && runs.size() <= 1)
+            return std::move(events);
+        struct Cursor {
+            double time;
+            std::size_t run, k;
+        };
+        // Earlier time first, then the earlier run: a stable order.
+        auto before = [](const Cursor& a, const Cursor& b) {
+            return a.time < b.time || (a.time == b.time && a.run < b.run);
+        };
+        std::vector<Cursor> heap;
+        heap.reserve(runs.size());
+        for (std::size_t r = 0; r < runs.size(); ++r)
+            heap.push_back(Cursor{TimeAt(runs[r], 0), r, 0});
+        auto siftDown = [&](std::size_t i) {
+            const Cursor moving = heap[i];
+            for (;;) {
+                std::size_t child = 2 * i + 1;
+                if (child >= heap.size())
+                    break;
+                if (child + 1 < heap.size() && before(heap[child + 1], heap[child]))
+                    ++child;
+                if (!before(heap[child], moving))
+                    break;
+                heap[i] = heap[child];
+                i = child;
+            }
+            heap[i] = moving;
+        };
+        for (std::size_t i = heap.size() / 2; i-- > 0;)
+            siftDown(i);
+        std::vector<TimedInputEvent> sorted;
+        sorted.reserve(total);
+        while (!heap.empty()) {
+            Cursor& top = heap.front();
+            const Run& run = runs[top.run];
+            sorted.push_back(EventAt(run, top.k));
+            if (++top.k < run.count) {
+                top.time = TimeAt(run, top.k);
+            } else {
+                top = heap.back();
+                heap.pop_back();
+                if (heap.empty())
+                    break;
+            }
+            siftDown(0);
+        }
+        return sorted;
     }
 };
 
@@ -241,38 +392,16 @@ void ReadEvent(const Json& j, std::size_t index, EventSink& script) {
         int button = r.Int("button", 0);
         if (mouse && (button < 0 || button >= kMouseButtonCount))
             r.Fail("button", "expected 0, 1 or 2");
-        auto at = [&](int i) {
-            float f = static_cast<float>(i) / static_cast<float>(steps);
-            return from + (to - from) * f;
-        };
-        if (mouse) {
-            InputEvent move = Make(InputEventType::MouseMove);
-            move.position = from;
-            add(time, move);
-            InputEvent down = Make(InputEventType::MouseDown);
-            down.button = button;
-            add(time, down);
-            for (int i = 1; i <= steps; ++i) {
-                move.position = at(i);
-                add(time + d * i / steps, move);
-            }
-            InputEvent up = Make(InputEventType::MouseUp);
-            up.button = button;
-            add(time + d, up);
-        } else {
-            InputEvent e = Make(InputEventType::TouchBegin);
-            e.fingerId = finger;
-            e.position = from;
-            add(time, e);
-            e.type = InputEventType::TouchMove;
-            for (int i = 1; i <= steps; ++i) {
-                e.position = at(i);
-                add(time + d * i / steps, e);
-            }
-            e.type = InputEventType::TouchEnd;
-            e.position = to;
-            add(time + d, e);
-        }
+        Drag drag;
+        drag.time = time;
+        drag.duration = d;
+        drag.from = from;
+        drag.to = to;
+        drag.steps = steps;
+        drag.finger = finger;
+        drag.mouse = mouse;
+        drag.button = button;
+        script.Add(drag);
     } else if (type == "mouseMove") {
         r.Allow({"position"});
         InputEvent e = Make(InputEventType::MouseMove);
@@ -439,7 +568,6 @@ InputScript InputScript::FromJson(std::string_view text, const std::string& file
                 Problem{file, doc.LineOf({}), "an input script is a list of events"});
         } else {
             EventSink sink;
-            sink.events.reserve(root.size() * 2);
             ProblemLimit limit;
             for (std::size_t i = 0; i < root.size() && !sink.full; ++i) {
                 try {
@@ -456,12 +584,9 @@ InputScript InputScript::FromJson(std::string_view text, const std::string& file
                 problems.push_back(Problem{
                     file, 0,
                     fmt::format("the script expands to more than {} events", kMaxScriptEvents)});
-            // Collected first and sorted once: inserting each event in order made long
-            // drags quadratic. Stable, so events of one time keep the file's order.
-            std::stable_sort(
-                sink.events.begin(), sink.events.end(),
-                [](const TimedInputEvent& a, const TimedInputEvent& b) { return a.time < b.time; });
-            script.events_ = std::move(sink.events);
+            // Collected first and ordered once: inserting each event in order made long
+            // drags quadratic.
+            script.events_ = std::move(sink).Sorted();
         }
     }
     if (!problems.empty()) {

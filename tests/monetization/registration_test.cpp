@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/type_registry.hpp"
@@ -25,6 +26,17 @@ std::vector<std::string> Names(const std::vector<Info>& infos) {
     for (const auto& i : infos)
         out.push_back(i.name);
     return out;
+}
+
+template <class E>
+std::vector<std::string> Wire() {
+    std::vector<std::string> out;
+    for (int i = 0;; ++i) {
+        const std::string_view name = analytics::WireName(static_cast<E>(i));
+        if (name.empty())
+            return out;
+        out.emplace_back(name);
+    }
 }
 
 class MonetizationRegistrationTest : public ::testing::TestWithParam<Registration> {};
@@ -140,19 +152,51 @@ TEST(AnalyticsVocabularyTest, EnumerationsAreRegisteredUnderTheirWireNames) {
     struct Case {
         const char* enumeration;
         std::vector<std::string> names;
+        // What the event actions send for the value of each integer, read until it is empty.
+        std::vector<std::string> (*wire)();
     };
+    // Every enumeration of the vocabulary, its names in the order of their integers.
     const std::vector<Case> cases = {
-        {"AdParams", {"ad_type", "placement", "result", "connection"}},
+        {"AdParams", {"ad_type", "placement", "result", "connection"}, &Wire<analytics::AdParams>},
+        {"AdPlacement",
+         {"ad_on_replay", "get_health", "get_shop_entry", "continue_play",
+          "additional_reward_on_lose", "additional_reward_on_win", "special_offer",
+          "unlock_character", "unlock_level", "get_character_speed_ability"},
+         &Wire<analytics::AdPlacement>},
         {"AdResult",
          {"success", "not_available", "failed_to_display", "start", "watched", "clicked",
-          "canceled"}},
-        {"AdType", {"interstitial", "rewarded", "banner"}},
-        {"BannerAdsEventNames", {"video_ads_watch"}},
+          "canceled"},
+         &Wire<analytics::AdResult>},
+        {"AdType", {"interstitial", "rewarded", "banner"}, &Wire<analytics::AdType>},
+        {"BannerAdsEventNames", {"video_ads_watch"}, &Wire<analytics::BannerAdsEventNames>},
+        {"BannerPlacement", {"top", "bottom"}, &Wire<analytics::BannerPlacement>},
+        {"EventNames",
+         {"payment_succeed", "rate_us", "tutorial", "technical", "level_up", "errors",
+          "skin_unlock"},
+         &Wire<analytics::EventNames>},
+        {"LevelDifficult", {"easy", "normal", "hard"}, &Wire<analytics::LevelDifficult>},
+        {"LevelEventNames", {"level_start", "level_finish"}, &Wire<analytics::LevelEventNames>},
         {"LevelParams",
          {"level_number", "level_name", "level_count", "level_diff", "level_loop", "level_random",
-          "level_type", "result", "time", "progress", "continues"}},
-        {"LevelResult", {"win", "lose", "leave"}},
-        {"VideoAdsEventNames", {"video_ads_available", "video_ads_started", "video_ads_watch"}},
+          "level_type", "result", "time", "progress", "continues"},
+         &Wire<analytics::LevelParams>},
+        {"LevelResult", {"win", "lose", "leave"}, &Wire<analytics::LevelResult>},
+        {"LevelType", {"normal", "bonus", "boss"}, &Wire<analytics::LevelType>},
+        {"SkinParams",
+         {"skin_type", "skin_name", "skin_rarity", "unlock_type"},
+         &Wire<analytics::SkinParams>},
+        {"SkinRarity",
+         {"common", "uncommon", "gold", "platinum", "epic"},
+         &Wire<analytics::SkinRarity>},
+        {"SkinType", {"hero", "weapon", "armor", "level"}, &Wire<analytics::SkinType>},
+        {"SkinUnlockType",
+         {"random_ads", "specific_ads", "random_currency", "specific_currency",
+          "random_achievement", "specific_achievement"},
+         &Wire<analytics::SkinUnlockType>},
+        {"TutorialParams", {"step_name"}, &Wire<analytics::TutorialParams>},
+        {"VideoAdsEventNames",
+         {"video_ads_available", "video_ads_started", "video_ads_watch"},
+         &Wire<analytics::VideoAdsEventNames>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enumeration);
@@ -165,11 +209,8 @@ TEST(AnalyticsVocabularyTest, EnumerationsAreRegisteredUnderTheirWireNames) {
             names.push_back(name);
         }
         EXPECT_EQ(names, c.names);
+        EXPECT_EQ(c.wire(), c.names);
     }
-    EXPECT_EQ(analytics::WireName(analytics::AdPlacement::get_character_speed_ability),
-              "get_character_speed_ability");
-    EXPECT_EQ(analytics::WireName(analytics::SkinUnlockType::specific_achievement),
-              "specific_achievement");
     EXPECT_EQ(analytics::WireName(static_cast<analytics::LevelResult>(9)), "");
 }
 

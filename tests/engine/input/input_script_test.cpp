@@ -274,5 +274,40 @@ TEST(InputScript, EventsOfOneTimeKeepTheFileOrderAcrossExpansions) {
     EXPECT_THAT(order[5], ::testing::StartsWith("1 TouchEnd"));
 }
 
+TEST(InputScript, OverlappingExpansionsComeOutAsIfEachEventWereInsertedInTurn) {
+    // Drags of both devices overlapping each other and plain events out of order: reading the
+    // whole script must give what inserting each event's own expansion, in file order, does.
+    const std::vector<std::string> events = {
+        R"({"time": 0.3, "type": "drag", "from": [0, 0], "to": [30, 0], "duration": 0.6, "steps": 6})",
+        R"({"time": 0.1, "type": "keyDown", "key": "A"})",
+        R"({"time": 0.2, "type": "drag", "from": [5, 5], "to": [5, 50], "duration": 0.4, "steps": 4,
+            "device": "mouse", "button": 1})",
+        R"({"time": 0.4, "type": "tap", "finger": 3, "position": [1, 1], "duration": 0.2})",
+        R"({"time": 0.4, "type": "keyUp", "key": "A"})",
+        R"({"time": 0, "type": "drag", "from": [9, 9], "to": [0, 0], "duration": 0, "steps": 2,
+            "finger": 2})",
+        R"({"time": 0.6, "type": "click", "position": [7, 7], "duration": 0.3})",
+        R"({"time": 0.5, "type": "drag", "from": [1, 2], "to": [3, 4], "duration": 0.1, "steps": 1,
+            "finger": 4})"};
+    std::string whole = "[";
+    InputScript expected;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        whole += (i ? "," : "") + events[i];
+        const InputScript alone = InputScript::FromJson("[" + events[i] + "]");
+        for (const TimedInputEvent& e : alone.Events())
+            expected.Add(e.time, e.event);
+    }
+    whole += "]";
+    const InputScript script = InputScript::FromJson(whole);
+    std::vector<std::string> got, want;
+    for (const TimedInputEvent& e : script.Events())
+        got.push_back(fmt::format("{} {}", e.time, Describe(e.event)));
+    for (const TimedInputEvent& e : expected.Events())
+        want.push_back(fmt::format("{} {}", e.time, Describe(e.event)));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(script.Events(), expected.Events());
+    EXPECT_EQ(script.Events().size(), 8u + 1 + 7 + 2 + 1 + 4 + 3 + 3);
+}
+
 }  // namespace
 }  // namespace ck::test
