@@ -92,6 +92,7 @@ void ParkStar::OnTriggerEnter(Collider& other) {
 
 void ParkHud::Start() {
     RefreshStars();
+    messageLeft_ = messageTime * 2.0f;  // the authored greeting, then clear
 }
 
 void ParkHud::RefreshStars() {
