@@ -6,7 +6,7 @@
 #include <cctype>
 #include <iostream>
 
-#include "app/builtin_scenes.hpp"
+#include "demos/builtin/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
@@ -230,8 +230,8 @@ CK_REGISTER_TYPE(LauncherBackButton, "Casualkit.App.LauncherBackButton") {
 
 int RunLauncher(const LauncherOptions& options) {
     if (!platform::DisplayAvailable()) {
-        return RunWithoutDisplay(kHeadlessDemoScene, "no display found", options.headlessFrames,
-                                 options.setup, kCommandsHint);
+        return RunWithoutDisplay(demos::kHeadlessDemoScene, "no display found",
+                                 options.headlessFrames, options.setup, kCommandsHint);
     }
     platform::WindowOptions windowOptions;
     windowOptions.title = "casualkit";
@@ -241,7 +241,8 @@ int RunLauncher(const LauncherOptions& options) {
     std::string error;
     std::unique_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
     if (!window) {
-        return RunWithoutDisplay(kHeadlessDemoScene, "no window could be opened (" + error + ")",
+        return RunWithoutDisplay(demos::kHeadlessDemoScene,
+                                 "no window could be opened (" + error + ")",
                                  options.headlessFrames, options.setup, kCommandsHint);
     }
     // Someone watches: shown ads wait for their close button.

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/builtin_scenes.hpp"
+#include "demos/builtin/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/asset_root.hpp"
 #include "engine/assets/event_trace.hpp"
@@ -17,7 +17,7 @@
 namespace ck::app {
 
 bool DefaultEngineSetup(Engine& engine) {
-    RegisterBuiltinScenes(engine);
+    demos::RegisterBuiltinScenes(engine);
     AssetDatabase::Install(engine);
     return true;
 }

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "engine/core/log.hpp"
+#include "engine/gpu/gpu_renderer.hpp"
 #include "engine/platform/window.hpp"
-#include "engine/render/gpu/gpu_renderer.hpp"
 #include "engine/render/screen.hpp"
 
 namespace ck::app {

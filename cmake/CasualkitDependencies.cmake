@@ -28,7 +28,8 @@ set(CASUALKIT_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_libraries(ck_engine_deps INTERFACE
   glm::glm nlohmann_json::nlohmann_json fmt::fmt spdlog::spdlog SQLite::SQLite3
   SDL2::SDL2 PkgConfig::BULLET PkgConfig::GLES PkgConfig::EGL ck_stb Threads::Threads)
-target_compile_definitions(ck_engine_deps INTERFACE
-  GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL
-  CASUALKIT_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
-  CASUALKIT_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(ck_engine_deps INTERFACE GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL)
+# The source tree's assets folder reaches only the file that says it (the version likewise,
+# in app/), so moving the tree or bumping the version rebuilds one file, not all of them.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/assets/asset_root.cpp" PROPERTIES
+  COMPILE_DEFINITIONS "CASUALKIT_SOURCE_ASSETS=\"${CMAKE_SOURCE_DIR}/assets\"")

@@ -25,6 +25,10 @@ std::filesystem::path AssetRoot::Path() {
         return Override();
     if (const char* env = std::getenv(kEnvVariable); env && *env)
         return std::filesystem::path(env);
+    return SourcePath();
+}
+
+std::filesystem::path AssetRoot::SourcePath() {
     return std::filesystem::path(CASUALKIT_SOURCE_ASSETS);
 }
 

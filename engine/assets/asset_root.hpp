@@ -19,6 +19,9 @@ class AssetRoot {
     static void SetOverride(const std::filesystem::path& path);  // empty clears it
     static void ClearOverride();
     static std::filesystem::path Path();
+    // The source tree's assets folder, the default root. Only asset_root.cpp is compiled
+    // with that path, so moving the tree rebuilds one file.
+    static std::filesystem::path SourcePath();
 
     // A name that may become a file name under the root: letters, digits and " _-.()",
     // not starting with '.'. Names from files and scene data are checked with it so that

@@ -7,8 +7,8 @@
 #include "engine/core/component.hpp"
 #include "engine/math/ray.hpp"
 #include "engine/math/types.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/physics/collision.hpp"
-#include "engine/render/mesh.hpp"
 
 class btCollisionShape;
 

@@ -3,8 +3,8 @@
 // on a rigid body (or with `convex`) the shape is the convex hull of the vertices. The
 // collider follows changes of the mesh.
 #include "engine/core/object.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/render/mesh.hpp"
 
 namespace ck {
 

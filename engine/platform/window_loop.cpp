@@ -5,10 +5,10 @@
 
 #include "engine/audio/output/audio_output.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/gpu/gpu_renderer.hpp"
 #include "engine/platform/event_pump.hpp"
 #include "engine/platform/frame_clock.hpp"
 #include "engine/platform/window.hpp"
-#include "engine/render/gpu/gpu_renderer.hpp"
 
 namespace ck::platform {
 

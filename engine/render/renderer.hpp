@@ -11,7 +11,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 
 namespace ck {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 
 namespace ck::framework {
 

@@ -10,8 +10,8 @@
 #include "engine/core/asset.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/file_io.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::test {
 

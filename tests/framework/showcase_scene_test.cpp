@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "demos/wiring/wiring_components.hpp"
 #include "engine/assets/asset_database.hpp"
-#include "engine/assets/wiring_components.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_script.hpp"
@@ -20,9 +20,9 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/systems/collect/collect_system.hpp"
-#include "tests/engine/math/math_expect.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::framework::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "hud/refresh_coin_value_action.hpp"
 #include "hud/refresh_progress_amount_action.hpp"
 #include "hud/update_level_timer_action.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::hud::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_root.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/json.hpp"
 #include "engine/core/time.hpp"
@@ -20,9 +21,9 @@
 #include "input/actions/player_input.hpp"
 #include "input/helpers/on_screen_stick.hpp"
 #include "input/helpers/player_input_events.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/input/joystick_fixture.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::input::test {
 namespace {
@@ -40,7 +41,7 @@ std::string ReadFile(const std::string& path) {
 // --- The definitions the program carries ---
 
 TEST(InputDefinitions, CompiledTextsEqualTheDefinitionFiles) {
-    const std::string dir = std::string(CASUALKIT_SOURCE_ASSETS) + "/input/input/";
+    const std::string dir = AssetRoot::SourcePath().string() + "/input/input/";
     EXPECT_EQ(Json::parse(kMainInputDefinition),
               Json::parse(ReadFile(dir + "MainInput.inputactions.json")));
     EXPECT_EQ(Json::parse(kPlayerInputDefinition),

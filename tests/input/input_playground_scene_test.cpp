@@ -20,9 +20,9 @@
 #include "hud/progress_bar_attribute.hpp"
 #include "input/joystick/input.hpp"
 #include "input/joystick/joystick_attribute.hpp"
-#include "tests/engine/math/math_expect.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::input::test {
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/input/input.hpp"
 #include "engine/input/input_feed.hpp"
 #include "engine/ui/event_system.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/input/joystick_fixture.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::input::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/platform/event_pump.hpp"
-#include "tests/engine/math/math_expect.hpp"
+#include "tests/engine/platform/gpu_fixture.hpp"
 #include "tests/input/joystick_fixture.hpp"
-#include "tests/render/gpu_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::input::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/ui/event_system.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/math/types.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/mesh.hpp"
 #include "framework/attributes/common/state_attributes.hpp"
 #include "framework/bases/iterable_action.hpp"
 

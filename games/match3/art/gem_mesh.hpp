@@ -2,7 +2,7 @@
 // A cut gem made when its data asset loads: an outline of `sides` corners (a star when
 // starInner > 0), raised to a point toward the viewer (-z) and a shallower one behind, with
 // flat facets so light picks out every cut.
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 
 namespace ck::match3 {
 

@@ -6,7 +6,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/type_registry.hpp"
-#include "engine/render/gpu/gpu_renderer.hpp"
+#include "engine/gpu/gpu_renderer.hpp"
 #include "games/match3/bot/move_finder.hpp"
 #include "games/match3/presentation/item_controller.hpp"
 #include "games/match3/services/match_service.hpp"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 
 namespace ck::rocket::art {
 

@@ -1,12 +1,8 @@
 #pragma once
-// Test types for asset files, and a fixture with its own asset root in a temporary folder.
+// Test types for asset files; the fixture with its own asset root is tests/support's.
 // The types are registered once, in scene_loading_test.cpp.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/assets/asset_database.hpp"
@@ -16,7 +12,7 @@
 #include "engine/core/type_registry.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/curve.hpp"
-#include "tests/support/engine_fixture.hpp"
+#include "tests/support/scene_fixture.hpp"
 
 namespace ck::test::assets {
 
@@ -123,52 +119,6 @@ namespace b {
 class Twin : public Component {};
 }  // namespace b
 
-class AssetFilesTest : public EngineTest {
-  protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("ck_assets_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                 info->name());
-        std::filesystem::remove_all(root_);
-        for (const char* dir : {"scenes", "templates", "data"})
-            std::filesystem::create_directories(root_ / dir);
-        AssetRoot::SetOverride(root_);
-    }
-    void TearDown() override {
-        AssetRoot::ClearOverride();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
-    // Writes a file under the asset root and returns its path.
-    std::filesystem::path Write(const std::string& relative, const std::string& text) {
-        std::filesystem::path path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::filesystem::path Scene(const std::string& name, const std::string& text) {
-        return Write("scenes/" + name + ".scene.json", text);
-    }
-    std::filesystem::path Template(const std::string& name, const std::string& text) {
-        return Write("templates/" + name + ".template.json", text);
-    }
-    std::filesystem::path Data(const std::string& name, const std::string& text) {
-        return Write("data/" + name + ".asset.json", text);
-    }
-
-    AssetDatabase& db() { return AssetDatabase::Of(engine); }
-
-    // Loads a scene file into a fresh active scene through the engine's loader.
-    bool LoadScene(const std::string& name) {
-        AssetDatabase::Install(engine);
-        return engine.LoadSceneNow(name);
-    }
-    Entity* Find(const std::string& path) { return engine.ActiveScene().Find(path); }
-
-    std::filesystem::path root_;
-};
+using AssetFilesTest = SceneTest;
 
 }  // namespace ck::test::assets

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/asset_root.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/render/renderer.hpp"
 #include "tests/engine/assets/asset_fixture.hpp"
 

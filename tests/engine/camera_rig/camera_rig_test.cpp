@@ -4,8 +4,8 @@
 #include "engine/camera_rig/virtual_camera.hpp"
 #include "engine/math/rotation.hpp"
 #include "engine/render/camera.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 namespace {

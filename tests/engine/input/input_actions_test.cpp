@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_root.hpp"
 #include "engine/core/errors.hpp"
 #include "engine/core/field_context.hpp"
 #include "engine/core/type_registry.hpp"
@@ -16,7 +17,7 @@
 namespace ck::test {
 namespace {
 
-const std::string kInputDir = std::string(CASUALKIT_SOURCE_ASSETS) + "/input/input/";
+const std::string kInputDir = AssetRoot::SourcePath().string() + "/input/input/";
 
 // Every notice of one action, in order.
 struct Notice {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/math/scalar.hpp"
-#include "tests/engine/math/math_expect.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/math/math_expect.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck {
 namespace {

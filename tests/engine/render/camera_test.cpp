@@ -5,8 +5,8 @@
 #include "engine/math/rotation.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 namespace {

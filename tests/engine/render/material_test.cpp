@@ -4,8 +4,8 @@
 #include "engine/render/material.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/render/renderer.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 namespace {

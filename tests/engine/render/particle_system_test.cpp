@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_system.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/mesh/mesh.hpp"
 #include "engine/render/material.hpp"
-#include "engine/render/mesh.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/render/renderer.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "engine/render/volume.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "engine/storage/file_io.hpp"
 #include "engine/storage/preference_store.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck {
 namespace {

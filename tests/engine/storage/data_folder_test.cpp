@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/errors.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/errors.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck {
 namespace {

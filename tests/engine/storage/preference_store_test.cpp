@@ -15,7 +15,7 @@
 
 #include "engine/core/errors.hpp"
 #include "engine/storage/data_folder.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::test {
 

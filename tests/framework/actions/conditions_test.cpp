@@ -12,8 +12,8 @@
 #include "framework/actions/conditions/player_contact_conditions.hpp"
 #include "framework/actions/one_shot/change_first_launch_state.hpp"
 #include "framework/attributes/common/state_attributes.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/framework/actions/action_test_support.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::framework::test {
 namespace {

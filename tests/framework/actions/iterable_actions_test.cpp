@@ -8,20 +8,20 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
 #include "engine/math/rotation.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/primitive_colliders.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/mesh.hpp"
 #include "engine/render/primitives.hpp"
 #include "framework/actions/iterable/rigidbody_add_force.hpp"
 #include "framework/actions/iterable/transform_facing_actions.hpp"
 #include "framework/actions/iterable/transform_motion_actions.hpp"
 #include "framework/actions/one_shot/destroy.hpp"
 #include "framework/events/wired_event.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/framework/actions/action_test_support.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::framework::test {
 namespace {

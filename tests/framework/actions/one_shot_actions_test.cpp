@@ -21,8 +21,8 @@
 #include "framework/actions/one_shot/load_scene.hpp"
 #include "framework/actions/one_shot/particle_system_play.hpp"
 #include "framework/actions/one_shot/rigidbody_change_mass.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/framework/actions/action_test_support.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::framework::test {
 namespace {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "demos/wiring/wiring_components.hpp"
 #include "engine/assets/asset_database.hpp"
-#include "engine/assets/wiring_components.hpp"
+#include "engine/assets/asset_root.hpp"
 #include "framework/actions/conditions/check_is_first_launch.hpp"
 #include "framework/actions/conditions/player_contact_conditions.hpp"
 #include "framework/actions/iterable/rigidbody_add_force.hpp"
@@ -29,8 +30,8 @@
 #include "framework/actions/one_shot/load_scene.hpp"
 #include "framework/actions/one_shot/particle_system_play.hpp"
 #include "framework/actions/one_shot/rigidbody_change_mass.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::framework::test {
 namespace {
@@ -40,7 +41,7 @@ using ::testing::ElementsAre;
 class WiringSceneTest : public ck::test::EngineTest {
   protected:
     void SetUp() override {
-        AssetRoot::SetOverride(std::filesystem::path(CASUALKIT_SOURCE_ASSETS).parent_path() /
+        AssetRoot::SetOverride(AssetRoot::SourcePath().parent_path() /
                                "tests/framework/actions/fixtures");
         AssetDatabase::Install(engine);
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/errors.hpp"
-#include "engine/render/mesh.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/render/primitives.hpp"
 #include "framework/services/mesh_volume_calculation.hpp"
 

@@ -8,8 +8,8 @@
 #include "engine/math/rotation.hpp"
 #include "engine/physics/primitive_colliders.hpp"
 #include "framework/systems/spawn/spawn_area_system.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/framework/actions/action_test_support.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::framework::test {
 namespace {

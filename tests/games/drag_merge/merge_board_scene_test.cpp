@@ -32,8 +32,8 @@
 #include "games/drag_merge/drag_and_drop/draggable_attribute.hpp"
 #include "games/drag_merge/drag_and_drop/placement_attributes.hpp"
 #include "games/drag_merge/merge/merge_attribute.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::drag_merge::test {
 namespace {

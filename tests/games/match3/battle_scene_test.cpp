@@ -30,8 +30,8 @@
 #include "games/match3/presentation/item_controller.hpp"
 #include "games/match3/services/match_service.hpp"
 #include "games/match3/turn/turn_actions.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/games/match3/match3_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::match3::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "games/match3/battle/battle_actions.hpp"
 #include "games/match3/presentation/item_attribute.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/games/match3/match3_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::match3::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "games/match3/presentation/items_grid_presenter.hpp"
 #include "games/match3/presentation/swap_items_action.hpp"
 #include "games/match3/turn/turn_actions.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/games/match3/match3_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::match3::test {
 namespace {

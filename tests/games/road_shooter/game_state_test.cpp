@@ -12,8 +12,8 @@
 #include "games/road_shooter/attributes/state_attributes.hpp"
 #include "monetization/analytics/analytics_attributes.hpp"
 #include "monetization/analytics/level_counter_service.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/games/road_shooter/road_shooter_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::road_shooter::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "framework/systems/collect/collect_system.hpp"
 #include "games/rocket/demos/ball_launch_demo.hpp"
 #include "games/rocket/demos/draw_destruct_demo.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/games/rocket/rocket_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::rocket::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/ui/text.hpp"
 #include "games/rocket/drawpad/draw_pad_actions.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/games/rocket/rocket_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::rocket::test {
 namespace {

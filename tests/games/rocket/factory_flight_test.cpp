@@ -11,8 +11,8 @@
 #include "games/rocket/builder/rocket.hpp"
 #include "games/rocket/builder/rocket_factory.hpp"
 #include "games/rocket/builder/rocket_fly_burn_rate_segments.hpp"
-#include "tests/engine/math/math_expect.hpp"
 #include "tests/games/rocket/rocket_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 
 namespace ck::rocket::test {
 namespace {

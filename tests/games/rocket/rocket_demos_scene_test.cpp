@@ -22,8 +22,8 @@
 #include "framework/systems/collect/collect_system.hpp"
 #include "games/rocket/builder/rocket_factory.hpp"
 #include "games/rocket/demos/draw_destruct_demo.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::rocket::test {
 namespace {

@@ -21,8 +21,8 @@
 #include "games/rocket/builder/rocket_factory.hpp"
 #include "games/rocket/builder/rocket_fly_burn_rate_segments.hpp"
 #include "games/rocket/drawpad/draw_pad_attribute.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::rocket::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/storage/data_folder.hpp"
 #include "games/rocket/segment_store/rocket_builder_service.hpp"
 #include "games/rocket/segment_store/rocket_segment_actions.hpp"
-#include "tests/engine/math/math_expect.hpp"
-#include "tests/engine/storage/scratch_folder.hpp"
 #include "tests/games/rocket/rocket_fixture.hpp"
+#include "tests/support/math_expect.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::rocket::test {
 namespace {

@@ -1,0 +1,106 @@
+#pragma once
+// What one frame draws, worked out on the CPU before any GL call: per camera its viewport,
+// clearing, sky, opaque instance batches and sorted transparent steps; then the overlay UI.
+// Every array is kept between frames so a steady scene allocates nothing.
+#include <cstdint>
+#include <vector>
+
+#include "engine/gpu/gl.hpp"
+#include "engine/gpu/mesh_instance.hpp"
+#include "engine/math/color.hpp"
+#include "engine/math/types.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/volume.hpp"
+
+namespace ck::gpu {
+
+struct GpuMesh;
+
+struct MeshBatch {
+    GpuMesh* mesh = nullptr;
+    GLuint texture = 0;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t count = 0;
+    bool mirrored = false;
+};
+
+struct DrawStep {
+    enum Kind : std::uint8_t { kQuads, kMeshes };
+    Kind kind = kQuads;
+    bool depthTest = true;
+    // Quad commands or mesh batches, [first, last).
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
+struct SkyParams {
+    Color tint{0.5f, 0.5f, 0.5f, 0.5f};
+    float exposure = 1.0f;
+    float rotationRadians = 0.0f;
+    Color zenith{0.30f, 0.55f, 0.92f, 1.0f};
+    Color horizon{0.80f, 0.89f, 0.98f, 1.0f};
+    Color ground{0.42f, 0.40f, 0.38f, 1.0f};
+    GLuint texture = 0;
+};
+
+struct CameraPass {
+    GLint x = 0, y = 0, width = 0, height = 0;
+    CameraClearFlags clear = CameraClearFlags::Skybox;
+    Color background;
+    bool drawSky = false;
+    SkyParams sky;
+    Matrix4x4 viewProj{1.0f};
+    Matrix4x4 skyInverse{1.0f};
+    Vector3 position{0.0f};
+    std::uint32_t opaqueFirst = 0, opaqueLast = 0;  // batches
+    std::uint32_t stepFirst = 0, stepLast = 0;      // transparent steps
+};
+
+struct Lighting {
+    Vector3 direction{0.0f, 1.0f, 0.0f};  // towards the main light
+    Vector3 color{0.0f};
+    Vector3 ambient{0.0f};
+    int pointCount = 0;
+    Vector4 pointPosition[4];
+    Vector3 pointColor[4];
+    Vector4 fog{0.0f};  // rgb, density (0 = off)
+};
+
+struct FramePlan {
+    std::vector<CameraPass> cameras;
+    std::vector<MeshBatch> batches;
+    std::vector<DrawStep> steps;
+    std::vector<MeshInstance> instances;
+    Lighting lighting;
+    bool post = false;
+    PostProcessState postState;
+    std::uint32_t overlayFirst = 0, overlayLast = 0;  // quad commands
+    Matrix4x4 overlayProj{1.0f};
+
+    void Clear() {
+        cameras.clear();
+        batches.clear();
+        steps.clear();
+        instances.clear();
+        post = false;
+        overlayFirst = overlayLast = 0;
+    }
+};
+
+// What the last frame cost and did.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int meshBatches = 0;
+    int culled = 0;
+    int quadVertices = 0;
+    int uiGraphics = 0;
+    // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
+    int growths = 0;
+    // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.
+    double buildMs = 0.0;
+    double submitMs = 0.0;
+};
+
+}  // namespace ck::gpu

@@ -1,0 +1,556 @@
+#include "engine/gpu/gpu_renderer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/gpu/font_library.hpp"
+#include "engine/gpu/gl.hpp"
+#include "engine/gpu/gl_program.hpp"
+#include "engine/gpu/mesh_cache.hpp"
+#include "engine/gpu/quad_batch.hpp"
+#include "engine/gpu/render_target.hpp"
+#include "engine/gpu/shaders.hpp"
+#include "engine/gpu/texture_cache.hpp"
+#include "engine/gpu/ui_builder.hpp"
+#include "engine/gpu/world_builder.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/render_settings.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/render/volume.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_world.hpp"
+
+namespace ck::gpu {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+bool Neutral(const PostProcessState& s) {
+    return s.colorFilter == Color::white && s.postExposure == 0.0f && s.saturation == 0.0f &&
+           s.contrast == 0.0f && s.vignetteIntensity == 0.0f && s.bloomIntensity == 0.0f;
+}
+
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+struct MeshUniforms {
+    GLint viewProj, lightDirection, lightColor, ambient, pointCount, pointPosition, pointColor,
+        cameraPosition, fog, texture;
+};
+struct SkyUniforms {
+    GLint inverseViewProj, tint, exposure, rotation, zenith, horizon, ground, hasTexture, texture,
+        sunDirection, sunColor;
+};
+struct PostUniforms {
+    GLint scene, multiply, saturation, contrast, vignette, bloom;
+};
+
+struct PropertyIds {
+    int tint = Shader::PropertyToID("_Tint");
+    int exposure = Shader::PropertyToID("_Exposure");
+    int rotation = Shader::PropertyToID("_Rotation");
+    int tex = Shader::PropertyToID("_Tex");
+    int skyColor = Shader::PropertyToID("_SkyColor");
+    int horizonColor = Shader::PropertyToID("_HorizonColor");
+    int groundColor = Shader::PropertyToID("_GroundColor");
+};
+const PropertyIds& Ids() {
+    static const PropertyIds ids;
+    return ids;
+}
+
+}  // namespace
+
+struct GpuRenderer::Gpu {
+    GlProgram meshProgram, quadProgram, skyProgram, postProgram;
+    MeshUniforms mesh{};
+    GLint quadViewProj = -1;
+    SkyUniforms sky{};
+    PostUniforms post{};
+
+    MeshCache meshes;
+    TextureCache textures;
+    FontLibrary fonts;
+    QuadBatch quads;
+    UiBuilder ui{textures, fonts, quads};
+    WorldBuilder world{meshes, textures, quads, ui};
+
+    RenderTarget offscreen;
+    RenderTarget scene;  // the scene before the post-process pass
+    GLuint instanceBuffer = 0;
+    std::size_t instanceBytes = 0;
+    GLuint emptyVao = 0;
+
+    FramePlan plan;
+    std::vector<Camera*> cameras;
+    std::vector<CanvasBatch> canvases;
+    bool reportedGlError = false;
+
+    ~Gpu() {
+        if (instanceBuffer)
+            glDeleteBuffers(1, &instanceBuffer);
+        if (emptyVao)
+            glDeleteVertexArrays(1, &emptyVao);
+    }
+};
+
+GpuRenderer::GpuRenderer() = default;
+
+GpuRenderer::~GpuRenderer() = default;
+
+bool GpuRenderer::EnsureGpu() {
+    if (gpu_)
+        return true;
+    if (failed_)
+        return false;
+    auto gpu = std::make_unique<Gpu>();
+    std::string error;
+    if (!gpu->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !gpu->quadProgram.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) ||
+        !gpu->skyProgram.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment, error) ||
+        !gpu->postProgram.Build("post", shaders::kFullScreenVertex, shaders::kPostFragment,
+                                error)) {
+        failed_ = true;
+        error_ = error;
+        Log::Error("The renderer cannot build its GPU programs: " + error);
+        return false;
+    }
+    const GlProgram& mp = gpu->meshProgram;
+    gpu->mesh = MeshUniforms{mp.Uniform("u_viewProj"),
+                             mp.Uniform("u_lightDirection"),
+                             mp.Uniform("u_lightColor"),
+                             mp.Uniform("u_ambient"),
+                             mp.Uniform("u_pointLightCount"),
+                             mp.Uniform("u_pointLightPosition"),
+                             mp.Uniform("u_pointLightColor"),
+                             mp.Uniform("u_cameraPosition"),
+                             mp.Uniform("u_fog"),
+                             mp.Uniform("u_texture")};
+    gpu->quadViewProj = gpu->quadProgram.Uniform("u_viewProj");
+    const GlProgram& sp = gpu->skyProgram;
+    gpu->sky = SkyUniforms{
+        sp.Uniform("u_inverseViewProj"), sp.Uniform("u_tint"),       sp.Uniform("u_exposure"),
+        sp.Uniform("u_rotation"),        sp.Uniform("u_zenith"),     sp.Uniform("u_horizon"),
+        sp.Uniform("u_ground"),          sp.Uniform("u_hasTexture"), sp.Uniform("u_texture"),
+        sp.Uniform("u_sunDirection"),    sp.Uniform("u_sunColor")};
+    const GlProgram& pp = gpu->postProgram;
+    gpu->post =
+        PostUniforms{pp.Uniform("u_scene"),    pp.Uniform("u_multiply"), pp.Uniform("u_saturation"),
+                     pp.Uniform("u_contrast"), pp.Uniform("u_vignette"), pp.Uniform("u_bloom")};
+    gpu->meshProgram.Use();
+    glUniform1i(gpu->mesh.texture, 0);
+    gpu->quadProgram.Use();
+    glUniform1i(gpu->quadProgram.Uniform("u_texture"), 0);
+    gpu->skyProgram.Use();
+    glUniform1i(gpu->sky.texture, 0);
+    gpu->postProgram.Use();
+    glUniform1i(gpu->post.scene, 0);
+    glUseProgram(0);
+    gpu->textures.CreateBuiltIns();
+    glGenBuffers(1, &gpu->instanceBuffer);
+    glGenVertexArrays(1, &gpu->emptyVao);
+    gpu_ = std::move(gpu);
+    return true;
+}
+
+void GpuRenderer::AttachToWindow(int width, int height) {
+    mode_ = Mode::kWindow;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    if (gpu_)
+        gpu_->offscreen.Release();
+}
+
+bool GpuRenderer::AttachOffscreen(int width, int height) {
+    if (!EnsureGpu())
+        return false;
+    if (!gpu_->offscreen.Resize(std::max(1, width), std::max(1, height))) {
+        error_ = fmt::format("cannot make an offscreen target of {} x {}", width, height);
+        return false;
+    }
+    mode_ = Mode::kOffscreen;
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    return true;
+}
+
+void GpuRenderer::Detach() {
+    mode_ = Mode::kDetached;
+    if (gpu_)
+        gpu_->offscreen.Release();
+}
+
+void GpuRenderer::Resize(int width, int height) {
+    if (mode_ == Mode::kOffscreen)
+        AttachOffscreen(width, height);
+    else if (mode_ == Mode::kWindow)
+        AttachToWindow(width, height);
+}
+
+void GpuRenderer::OnRender() {
+    if (Attached())
+        RenderFrame();
+}
+
+void GpuRenderer::OnObjectDestroyed(Object& object) {
+    if (!gpu_)
+        return;
+    const std::uint64_t id = object.InstanceId();
+    gpu_->meshes.Forget(id);
+    gpu_->textures.Forget(id);
+    gpu_->ui.Forget(id);
+}
+
+bool GpuRenderer::RenderFrame() {
+    if (!Attached() || !EnsureGpu())
+        return false;
+    const auto start = Clock::now();
+    const int growthsBefore = gpu_->quads.Growths();
+    const std::size_t capacities[4] = {gpu_->plan.instances.capacity(),
+                                       gpu_->plan.batches.capacity(), gpu_->plan.steps.capacity(),
+                                       gpu_->cameras.capacity()};
+    stats_ = RenderStats{};
+    BuildPlan();
+    const auto built = Clock::now();
+    Execute();
+    const auto submitted = Clock::now();
+    stats_.buildMs = Ms(start, built);
+    stats_.submitMs = Ms(built, submitted);
+    stats_.growths += gpu_->quads.Growths() - growthsBefore;
+    const std::size_t after[4] = {gpu_->plan.instances.capacity(), gpu_->plan.batches.capacity(),
+                                  gpu_->plan.steps.capacity(), gpu_->cameras.capacity()};
+    for (int i = 0; i < 4; ++i)
+        stats_.growths += after[i] != capacities[i] ? 1 : 0;
+    stats_.quadVertices = static_cast<int>(gpu_->quads.VertexCount());
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR && !gpu_->reportedGlError) {
+        gpu_->reportedGlError = true;
+        Log::Warning(fmt::format("The renderer hit GL error 0x{:04X}", static_cast<unsigned>(e)));
+    }
+    return true;
+}
+
+void GpuRenderer::FillCameraPass(const Camera& camera, CameraPass& pass) {
+    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(1, Screen::Width()));
+    const float sy =
+        static_cast<float>(height_) / static_cast<float>(std::max(1, Screen::Height()));
+    const Rect r = camera.PixelRect();
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * sx)), 0, width_);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * sy)), 0, height_);
+    const int x1 = std::clamp(static_cast<int>(std::lround(r.XMax() * sx)), 0, width_);
+    const int y1 = std::clamp(static_cast<int>(std::lround(r.YMax() * sy)), 0, height_);
+    pass.x = x0;
+    pass.y = y0;
+    pass.width = x1 - x0;
+    pass.height = y1 - y0;
+    pass.clear = camera.clearFlags;
+    pass.background = camera.backgroundColor;
+    pass.drawSky = false;
+    const Matrix4x4 view = camera.WorldToCameraMatrix();
+    const Matrix4x4 proj = camera.ProjectionMatrix();
+    pass.viewProj = proj * view;
+    pass.position = camera.GetTransform().Position();
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        if (const Material* sky = RenderSettings::Skybox()) {
+            pass.drawSky = true;
+            const PropertyIds& ids = Ids();
+            pass.sky.tint = sky->HasProperty(ids.tint) ? sky->GetColor(ids.tint)
+                                                       : Color{0.5f, 0.5f, 0.5f, 0.5f};
+            pass.sky.exposure = sky->HasProperty(ids.exposure) ? sky->GetFloat(ids.exposure) : 1.0f;
+            pass.sky.rotationRadians = glm::radians(sky->GetFloat(ids.rotation));
+            const SkyParams defaults;
+            pass.sky.zenith =
+                sky->HasProperty(ids.skyColor) ? sky->GetColor(ids.skyColor) : defaults.zenith;
+            pass.sky.horizon = sky->HasProperty(ids.horizonColor) ? sky->GetColor(ids.horizonColor)
+                                                                  : defaults.horizon;
+            pass.sky.ground = sky->HasProperty(ids.groundColor) ? sky->GetColor(ids.groundColor)
+                                                                : defaults.ground;
+            const Texture* panorama = sky->GetTexture(ids.tex);
+            pass.sky.texture = panorama ? gpu_->textures.Get(panorama).id : 0;
+            pass.skyInverse = glm::inverse(proj * Matrix4x4(glm::mat3(view)));
+        }
+    }
+}
+
+void GpuRenderer::BuildPlan() {
+    Gpu& g = *gpu_;
+    FramePlan& plan = g.plan;
+    plan.Clear();
+    g.quads.Begin();
+    RenderWorld& world = RenderWorld::Get();
+
+    // Lighting: the first directional light leads; up to four point and spot lights add.
+    Lighting& light = plan.lighting;
+    light = Lighting{};
+    bool haveMain = false;
+    for (const Light* l : world.lights.Items()) {
+        if (l->type == LightType::Directional) {
+            if (haveMain)
+                continue;
+            haveMain = true;
+            light.direction = -l->GetTransform().Forward();
+            light.color = Rgb(l->color) * std::max(0.0f, l->intensity);
+        } else if (light.pointCount < shaders::kMaxPointLights) {
+            light.pointPosition[light.pointCount] =
+                Vector4(l->GetTransform().Position(), std::max(1e-3f, l->range));
+            light.pointColor[light.pointCount] = Rgb(l->color) * std::max(0.0f, l->intensity);
+            ++light.pointCount;
+        }
+    }
+    light.ambient = Rgb(world.settings.ambientLight) * world.settings.ambientIntensity;
+    if (world.settings.fog)
+        light.fog =
+            Vector4(Rgb(world.settings.fogColor), std::max(0.0f, world.settings.fogDensity));
+
+    if (!world.volumes.Items().empty()) {
+        plan.postState = Volume::Evaluate();
+        plan.post = !Neutral(plan.postState);
+    }
+
+    if (UiWorld* ui = Engine::Current().FindModule<UiWorld>())
+        g.canvases = ui->DrawOrder();
+    else
+        g.canvases.clear();
+
+    g.cameras.assign(world.cameras.Items().begin(), world.cameras.Items().end());
+    std::stable_sort(g.cameras.begin(), g.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* camera : g.cameras) {
+        if (!camera->IsActiveAndEnabled() || camera->IsDestroyPending())
+            continue;
+        CameraPass pass;
+        FillCameraPass(*camera, pass);
+        if (pass.width <= 0 || pass.height <= 0)
+            continue;
+        g.world.BuildCamera(*camera, pass, plan, g.canvases, stats_);
+        plan.cameras.push_back(pass);
+    }
+    stats_.cameras = static_cast<int>(plan.cameras.size());
+
+    g.quads.Break();
+    plan.overlayFirst = static_cast<std::uint32_t>(g.quads.CommandCount());
+    for (const CanvasBatch& batch : g.canvases) {
+        if (batch.rootCanvas->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay)
+            g.ui.EmitBatch(batch, 1.0f, true, stats_);
+    }
+    g.ui.EmitOverlayText(overlayText_, Screen::Size());
+    plan.overlayLast = static_cast<std::uint32_t>(g.quads.CommandCount());
+    plan.overlayProj = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
+                                  static_cast<float>(Screen::Height()), -100000.0f, 100000.0f);
+    stats_.meshBatches = static_cast<int>(plan.batches.size());
+}
+
+void GpuRenderer::Execute() {
+    Gpu& g = *gpu_;
+    const FramePlan& plan = g.plan;
+
+    // One upload of every instance and every quad of the frame.
+    const std::size_t bytes = plan.instances.size() * sizeof(MeshInstance);
+    if (bytes > 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+        g.instanceBytes = std::max(g.instanceBytes, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceBytes), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.instances.data());
+    }
+    g.fonts.Upload();
+    g.quads.Upload();
+
+    const GLuint target = mode_ == Mode::kOffscreen ? g.offscreen.Framebuffer() : 0;
+    GLuint sceneTarget = target;
+    if (plan.post && g.scene.Resize(width_, height_))
+        sceneTarget = g.scene.Framebuffer();
+    const bool post = sceneTarget != target;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Lighting& light = plan.lighting;
+    auto useMeshProgram = [&](const CameraPass& pass) {
+        g.meshProgram.Use();
+        glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+        glUniform3fv(g.mesh.lightDirection, 1, glm::value_ptr(light.direction));
+        glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(light.color));
+        glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(light.ambient));
+        glUniform1i(g.mesh.pointCount, light.pointCount);
+        if (light.pointCount > 0) {
+            glUniform4fv(g.mesh.pointPosition, light.pointCount,
+                         glm::value_ptr(light.pointPosition[0]));
+            glUniform3fv(g.mesh.pointColor, light.pointCount, glm::value_ptr(light.pointColor[0]));
+        }
+        glUniform3fv(g.mesh.cameraPosition, 1, glm::value_ptr(pass.position));
+        glUniform4fv(g.mesh.fog, 1, glm::value_ptr(light.fog));
+    };
+    auto drawBatches = [&](std::uint32_t first, std::uint32_t last) {
+        for (std::uint32_t i = first; i < last; ++i) {
+            const MeshBatch& b = plan.batches[i];
+            if (!b.mesh || b.count == 0)
+                continue;
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(b.mesh->vao);
+            MeshCache::BindInstances(
+                *b.mesh, g.instanceBuffer,
+                static_cast<std::size_t>(b.firstInstance) * sizeof(MeshInstance));
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+        }
+        glBindVertexArray(0);
+    };
+
+    for (const CameraPass& pass : plan.cameras) {
+        glViewport(pass.x, pass.y, pass.width, pass.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(pass.x, pass.y, pass.width, pass.height);
+        glDepthMask(GL_TRUE);
+        switch (pass.clear) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor:
+                glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        if (pass.drawSky) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            g.skyProgram.Use();
+            const SkyParams& s = pass.sky;
+            glUniformMatrix4fv(g.sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(pass.skyInverse));
+            glUniform3f(g.sky.tint, s.tint.r, s.tint.g, s.tint.b);
+            glUniform1f(g.sky.exposure, s.exposure);
+            glUniform1f(g.sky.rotation, s.rotationRadians);
+            glUniform3f(g.sky.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
+            glUniform3f(g.sky.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
+            glUniform3f(g.sky.ground, s.ground.r, s.ground.g, s.ground.b);
+            glUniform1i(g.sky.hasTexture, s.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : g.textures.White().id);
+            glUniform3fv(g.sky.sunDirection, 1, glm::value_ptr(light.direction));
+            const Vector3 sun = light.color * 0.5f;
+            glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(sun));
+            glBindVertexArray(g.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+            ++stats_.drawCalls;
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        if (pass.opaqueLast > pass.opaqueFirst) {
+            useMeshProgram(pass);
+            drawBatches(pass.opaqueFirst, pass.opaqueLast);
+        }
+
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        bool meshProgram = false, quadProgram = false;
+        for (std::uint32_t i = pass.stepFirst; i < pass.stepLast; ++i) {
+            const DrawStep& step = plan.steps[i];
+            if (step.kind == DrawStep::kMeshes) {
+                if (!meshProgram) {
+                    useMeshProgram(pass);
+                    meshProgram = true;
+                    quadProgram = false;
+                }
+                glEnable(GL_CULL_FACE);
+                drawBatches(step.first, step.last);
+            } else {
+                if (!quadProgram) {
+                    g.quadProgram.Use();
+                    glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+                    quadProgram = true;
+                    meshProgram = false;
+                }
+                glDisable(GL_CULL_FACE);
+                stats_.drawCalls += g.quads.Draw(step.first, step.last);
+            }
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+
+    if (post) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        g.postProgram.Use();
+        const PostProcessState& s = plan.postState;
+        const float k = std::exp2(s.postExposure);
+        glUniform3f(g.post.multiply, s.colorFilter.r * k, s.colorFilter.g * k, s.colorFilter.b * k);
+        glUniform1f(g.post.saturation, s.saturation);
+        glUniform1f(g.post.contrast, s.contrast);
+        glUniform1f(g.post.vignette, s.vignetteIntensity);
+        glUniform1f(g.post.bloom, s.bloomIntensity);
+        glBindTexture(GL_TEXTURE_2D, g.scene.ColorTexture());
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++stats_.drawCalls;
+    }
+
+    if (plan.overlayLast > plan.overlayFirst) {
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        g.quadProgram.Use();
+        glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(plan.overlayProj));
+        stats_.drawCalls += g.quads.Draw(plan.overlayFirst, plan.overlayLast);
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+}
+
+Image GpuRenderer::ReadPixels() {
+    if (!Attached() || !gpu_)
+        return {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                      mode_ == Mode::kOffscreen ? gpu_->offscreen.Framebuffer() : 0);
+    Image image = ReadFramebuffer(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return image;
+}
+
+double GpuRenderer::Finish() {
+    if (!gpu_)
+        return 0.0;
+    const auto start = Clock::now();
+    glFinish();
+    return Ms(start, Clock::now());
+}
+
+}  // namespace ck::gpu

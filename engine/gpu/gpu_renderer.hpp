@@ -1,0 +1,84 @@
+#pragma once
+// The GPU renderer: an engine module that draws the scene-side render and UI state with
+// OpenGL ES 3.0 in the render phase, after the render world and the UI layout.
+//
+// It draws only once attached: to the current window's framebuffer, or to an offscreen
+// RGBA8 target of a known size (shots, tests). Unattached (headless runs) it does nothing.
+// A GL ES 3.0 context must be current while it is attached, renders and is destroyed.
+//
+// Per camera, in increasing depth: clear by the camera's flags inside its viewport, the
+// sky (RenderSettings' skybox material, turned by its "_Rotation"), opaque meshes as
+// instanced batches, then everything transparent back to front. Then the post-process
+// volumes' blended effect over the scene (a full-screen pass, skipped while neutral), the
+// overlay canvases, and the overlay text (frame-rate counter).
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/engine_module.hpp"
+#include "engine/gpu/frame_plan.hpp"
+#include "engine/gpu/image.hpp"
+#include "engine/math/types.hpp"
+
+namespace ck::gpu {
+
+class GpuRenderer final : public EngineModule {
+  public:
+    GpuRenderer();
+    ~GpuRenderer() override;
+
+    // The current engine's renderer (made on first use).
+    static GpuRenderer& Get() { return Engine::Current().GetModule<GpuRenderer>(); }
+
+    // After the render world (-100) and the UI layout (-90).
+    int Order() const override { return 100; }
+    void OnRender() override;
+    void OnObjectDestroyed(Object& object) override;
+
+    // Draws into the default framebuffer, `width` x `height` pixels.
+    void AttachToWindow(int width, int height);
+    // Draws into an offscreen target of that size. False when the target cannot be made.
+    bool AttachOffscreen(int width, int height);
+    void Detach();
+    bool Attached() const { return mode_ != Mode::kDetached; }
+    bool Offscreen() const { return mode_ == Mode::kOffscreen; }
+    // The window's drawable size changed.
+    void Resize(int width, int height);
+    glm::ivec2 SurfaceSize() const { return {width_, height_}; }
+
+    // Draws the current state now (the frame loop calls it through OnRender; a paused game
+    // calls it directly). False when unattached or the GPU programs failed to build.
+    bool RenderFrame();
+    // The last frame's pixels, rows top first (before the swap for a window).
+    Image ReadPixels();
+    // Waits for the GPU to finish the frame; returns the milliseconds waited.
+    double Finish();
+
+    // Text drawn over everything at the top-left; empty draws nothing.
+    void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
+    const std::string& OverlayText() const { return overlayText_; }
+
+    const RenderStats& Stats() const { return stats_; }
+    // Why the GPU programs could not be built, if they could not.
+    const std::string& Error() const { return error_; }
+
+  private:
+    struct Gpu;
+    enum class Mode { kDetached, kWindow, kOffscreen };
+
+    bool EnsureGpu();
+    void BuildPlan();
+    void Execute();
+    void FillCameraPass(const class ck::Camera& camera, CameraPass& pass);
+
+    std::unique_ptr<Gpu> gpu_;
+    Mode mode_ = Mode::kDetached;
+    int width_ = 0;
+    int height_ = 0;
+    bool failed_ = false;
+    std::string error_;
+    std::string overlayText_;
+    RenderStats stats_;
+};
+
+}  // namespace ck::gpu

@@ -1,0 +1,97 @@
+#pragma once
+// Gathers what one camera sees: opaque meshes grouped into instanced batches (by mesh,
+// texture and winding), then everything transparent (meshes with transparent materials,
+// sprites, particles, trails, lines, world-space and camera canvases) sorted back to
+// front and turned into draw steps.
+#include <cstdint>
+#include <vector>
+
+#include "engine/gpu/frame_plan.hpp"
+#include "engine/ui/ui_world.hpp"
+
+namespace ck {
+class Camera;
+class Material;
+class Renderer;
+class SpriteRenderer;
+class ParticleSystemRenderer;
+class TrailRenderer;
+class LineRenderer;
+}  // namespace ck
+
+namespace ck::gpu {
+
+class MeshCache;
+class TextureCache;
+class QuadBatch;
+class UiBuilder;
+struct GpuMesh;
+
+class WorldBuilder {
+  public:
+    WorldBuilder(MeshCache& meshes, TextureCache& textures, QuadBatch& quads, UiBuilder& ui);
+
+    // Adds the camera's batches and steps to the plan and fills in the pass's ranges.
+    void BuildCamera(const Camera& camera, CameraPass& pass, FramePlan& plan,
+                     const std::vector<CanvasBatch>& canvases, RenderStats& stats);
+
+  private:
+    struct OpaqueItem {
+        std::uint64_t key;
+        std::uint32_t instance;
+        GpuMesh* mesh;
+        GLuint texture;
+        bool mirrored;
+    };
+    struct TransparentItem {
+        enum Kind : std::uint8_t { kMesh, kSprite, kParticles, kTrail, kLine, kCanvas };
+        Kind kind;
+        int queue;
+        int order;
+        float distance;
+        std::uint32_t sequence;
+        const void* object;
+        // Meshes: their instance in `transparentInstances_`.
+        std::uint32_t instance;
+        GpuMesh* mesh;
+        GLuint texture;
+        bool mirrored;
+    };
+
+    void CollectMesh(const Renderer& renderer, const Camera& camera, FramePlan& plan,
+                     RenderStats& stats);
+    void EmitTransparent(const TransparentItem& item, FramePlan& plan, RenderStats& stats);
+    void EmitSprite(const SpriteRenderer& sprite);
+    void EmitParticles(const ParticleSystemRenderer& renderer);
+    void EmitTrail(const TrailRenderer& trail);
+    void EmitLine(const LineRenderer& line);
+    // A camera-facing ribbon through ribbonPoints_ (widths and colours alongside).
+    void EmitRibbon(bool loop);
+    bool Visible(const Vector3& center, float radius) const;
+    GLuint MainTexture(const Material* material, GLuint fallback);
+
+    MeshCache& meshes_;
+    TextureCache& textures_;
+    QuadBatch& quads_;
+    UiBuilder& ui_;
+
+    // Per camera.
+    Vector4 planes_[6];
+    Vector3 cameraPosition_{0.0f};
+    Vector3 cameraForward_{0.0f, 0.0f, 1.0f};
+    Vector3 cameraRight_{1.0f, 0.0f, 0.0f};
+    Vector3 cameraUp_{0.0f, 1.0f, 0.0f};
+    float pixelsPerUnitAtOne_ = 1.0f;
+    double now_ = 0.0;
+    std::size_t firstStep_ = 0;  // this camera's first step in the plan
+
+    std::vector<OpaqueItem> opaque_;
+    std::vector<MeshInstance> opaqueInstances_;
+    std::vector<TransparentItem> transparent_;
+    std::vector<MeshInstance> transparentInstances_;
+    std::vector<Vector3> ribbonPoints_;
+    std::vector<float> ribbonWidths_;
+    std::vector<std::uint32_t> ribbonColors_;
+};
+
+}  // namespace ck::gpu
