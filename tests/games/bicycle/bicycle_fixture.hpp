@@ -7,12 +7,23 @@
 #include "engine/math/rotation.hpp"
 #include "engine/physics/wheel_collider.hpp"
 #include "games/bicycle/physics/bicycle_attributes.hpp"
-#include "tests/engine/physics/physics_fixture.hpp"
+#include "engine/physics/primitive_colliders.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "tests/support/engine_fixture.hpp"
 
 namespace ck::bicycle::test {
 
-class BicycleTest : public ck::test::PhysicsTest {
+class BicycleTest : public ck::test::EngineTest {
   protected:
+    // Frames of exactly one physics step each.
+    void Steps(int n) { Frames(n, 0.02f); }
+    Entity* Ground() {
+        Entity* e = Make("Ground");
+        e->GetTransform().SetPosition({0, -0.5f, 0});
+        e->AddComponent<BoxCollider>()->size = {100, 1, 100};
+        return e;
+    }
+
     Entity* bike = nullptr;
     Rigidbody* body = nullptr;
     WheelCollider* front = nullptr;

@@ -5,12 +5,22 @@
 #include "engine/anim/ragdoll.hpp"
 #include "engine/math/rotation.hpp"
 #include "engine/physics/joint.hpp"
-#include "tests/engine/physics/physics_fixture.hpp"
+#include "engine/physics/primitive_colliders.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "tests/support/engine_fixture.hpp"
 
 namespace ck::test {
 namespace {
 
-class RagdollTest : public PhysicsTest {};
+class RagdollTest : public EngineTest {
+  protected:
+    void Steps(int n) { Frames(n, 0.02f); }
+    void Ground() {
+        Entity* e = Make("Ground");
+        e->GetTransform().SetPosition({0, -0.5f, 0});
+        e->AddComponent<BoxCollider>()->size = {100, 1, 100};
+    }
+};
 
 TEST_F(RagdollTest, ElevenBodiesTenJointsStartFromTheBonesPoseAndFallInOnePiece) {
     Ground();
