@@ -53,6 +53,27 @@ void ExplainMissingScene(Engine& engine, const std::string& scene) {
         std::cerr << "    " << i << "  " << list[i] << "\n";
 }
 
+// A name without its module folder ("match3_battle") stands for the one scene of the build
+// list with that name ("match3/match3_battle"); a name the list holds as it is, a path, or a
+// name two modules share is left alone.
+std::string WithModuleFolder(const Engine& engine, const std::string& scene) {
+    if (scene.find('/') != std::string::npos || scene.find('.') != std::string::npos)
+        return scene;
+    const std::vector<std::string>& list = engine.BuildList();
+    std::string only;
+    int found = 0;
+    for (const std::string& entry : list) {
+        if (entry == scene)
+            return scene;
+        const std::size_t slash = entry.rfind('/');
+        if (slash != std::string::npos && entry.compare(slash + 1, std::string::npos, scene) == 0) {
+            only = entry;
+            ++found;
+        }
+    }
+    return found == 1 ? only : scene;
+}
+
 }  // namespace
 
 bool StartSession(Engine& engine, const SessionOptions& options) {
@@ -74,6 +95,7 @@ bool StartSession(Engine& engine, const SessionOptions& options) {
         }
         scene = list[static_cast<std::size_t>(index)];
     }
+    scene = WithModuleFolder(engine, scene);
     if (!engine.LoadSceneNow(scene)) {
         std::cerr << "casualkit: scene '" << scene << "' could not be loaded\n";
         ExplainMissingScene(engine, scene);

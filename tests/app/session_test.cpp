@@ -42,13 +42,13 @@ class SessionTest : public EngineTest {
         app::SessionOptions options;
         options.scene = scene;
         options.setup = [](Engine& e) {
-            for (const char* name : {"first", "second"}) {
+            for (const char* name : {"first", "second", "mod/third", "a/twin", "b/twin"}) {
                 e.RegisterScene(name, [name](Scene& s, std::string&) {
                     s.CreateEntity(std::string("in ") + name);
                     return true;
                 });
             }
-            e.SetBuildList({"first", "second"});
+            e.SetBuildList({"first", "second", "mod/third", "a/twin", "b/twin"});
             return true;
         };
         return options;
@@ -65,12 +65,22 @@ TEST_F(SessionTest, ANameLoadsThatScene) {
     EXPECT_EQ(engine.ActiveScene().GetName(), "first");
 }
 
+TEST_F(SessionTest, ANameWithoutItsModuleFolderFindsTheOneSceneOfThatName) {
+    ASSERT_TRUE(app::StartSession(engine, Options("third")));
+    EXPECT_EQ(engine.ActiveScene().GetName(), "mod/third");
+    // Two modules' scenes of one name: the short name is not enough.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app::StartSession(engine, Options("twin")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("scene 'twin' could not be loaded"),
+              std::string::npos);
+}
+
 TEST_F(SessionTest, AnIndexOutsideTheBuildListOrAnUnknownNameFails) {
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(app::StartSession(engine, Options("2")));
+    EXPECT_FALSE(app::StartSession(engine, Options("5")));
     EXPECT_FALSE(app::StartSession(engine, Options("nowhere")));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("build index 2 is out of range (the build list has 2 scenes)"),
+    EXPECT_NE(err.find("build index 5 is out of range (the build list has 5 scenes)"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("scene 'nowhere' could not be loaded"), std::string::npos) << err;

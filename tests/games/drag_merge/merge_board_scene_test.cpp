@@ -28,6 +28,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/actions/one_shot/instantiate_prefab.hpp"
 #include "games/drag_merge/board/board_components.hpp"
 #include "games/drag_merge/drag_and_drop/draggable_attribute.hpp"
 #include "games/drag_merge/drag_and_drop/placement_attributes.hpp"
@@ -270,13 +271,31 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
     // included, land in the tray and stay there.
     const Vector3 toBin = bin.Position() - chute;
     const float radius = glm::length(Vector2(toBin.x, toBin.z));
-    for (int i = 0; i < 8; ++i) {
-        const float a = glm::radians(45.0f * static_cast<float>(i));
+    int dropped = 0;
+    engine.Find("Physics Corner/Chute")
+        ->GetComponent<framework::InstantiatePrefab>()
+        ->onInstantiate.AddListener([&](const Ref<Entity>&) { ++dropped; });
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(90.0f * static_cast<float>(i));
         dropOver(chute + radius * Vector3(std::cos(a), 0, std::sin(a)));
         Frames(20);
     }
+    EXPECT_EQ(dropped, 4);
     Frames(180);
     EXPECT_TRUE(allInTheTray());
+
+    // The button rests a moment after each drop, so a flurry of taps drops one ball.
+    for (int i = 0; i < 5; ++i) {
+        InputFeed::TouchBegin(0, drop);
+        Frames(1);
+        InputFeed::TouchEnd(0, drop);
+        Frames(1);
+    }
+    EXPECT_EQ(dropped, 5);
+
+    // Balls leave a while after they were dropped, so the tray never clogs.
+    Frames(16 * 60);
+    EXPECT_TRUE(balls().empty());
     EXPECT_THAT(log.Messages(LogLevel::Error), ::testing::IsEmpty());
 }
 

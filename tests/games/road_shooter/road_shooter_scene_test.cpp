@@ -8,7 +8,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,7 +56,7 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         monetization::analytics::TelemetrySystem::ResetState();
         AssetRoot::ClearOverride();
         Random::InitState(18);
-        Screen::SetResolution(720, 1280);
+        Screen::SetResolution(ScreenSize().x, ScreenSize().y);
         ASSERT_TRUE(AssetDatabase::Install(engine)) << ::testing::PrintToString(log.Messages());
         engine.GetModule<EventSystem>();
         ASSERT_TRUE(engine.LoadSceneNow("road_shooter/road_shooter"))
@@ -69,6 +72,8 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         sdk::SdkSettings::Clear();
         std::filesystem::remove_all(folder);
     }
+
+    virtual Vector2Int ScreenSize() const { return {720, 1280}; }
 
     // Listens to the scene's generator and shop (again after a reload).
     void Hook() {
@@ -123,23 +128,40 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
     int refused = 0;
 };
 
-TEST_F(RoadShooterSceneTest, TheScriptTapsWhereTheSlotsAre) {
-    // The shipped script's taps, so a moved camera or car fails here first.
+// One shipped script per screen shape: a phone held upright, and the 1280 x 720 of
+// `casualkit run`.
+struct ScreenCase {
+    int width;
+    int height;
+    const char* script;  // under assets/road_shooter/scripts/
+    // Where the script taps the left gun pad, the right gun pad and the right engine pad.
+    Vector2 gunL, gunR, engineR;
+};
+
+class RoadShooterRoundTest : public RoadShooterSceneTest,
+                             public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    Vector2Int ScreenSize() const override { return {GetParam().width, GetParam().height}; }
+};
+
+TEST_P(RoadShooterRoundTest, TheScriptTapsWhereTheSlotsAre) {
+    // So a moved camera or car fails here first.
     struct Case {
         const char* slot;
         Vector2 tap;
     };
-    for (Case c : {Case{"Gun Slot L", {290, 594}}, Case{"Gun Slot R", {430, 594}},
-                   Case{"Engine Slot R", {438, 468}}}) {
+    for (Case c : {Case{"Gun Slot L", GetParam().gunL}, Case{"Gun Slot R", GetParam().gunR},
+                   Case{"Engine Slot R", GetParam().engineR}}) {
         const Vector2 at = ScreenOf(c.slot);
-        EXPECT_NEAR(at.x, c.tap.x, 25) << c.slot << " is at " << at.x << ", " << at.y;
-        EXPECT_NEAR(at.y, c.tap.y, 25) << c.slot << " is at " << at.x << ", " << at.y;
+        EXPECT_NEAR(at.x, c.tap.x, 0.25f * 100 * ScreenSize().y / 1280.0f)
+            << c.slot << " is at " << at.x << ", " << at.y;
+        EXPECT_NEAR(at.y, c.tap.y, 0.25f * 100 * ScreenSize().y / 1280.0f)
+            << c.slot << " is at " << at.x << ", " << at.y;
     }
 }
 
-TEST_F(RoadShooterSceneTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
-    AttachInputScript(engine,
-                      AssetRoot::Path() / "road_shooter" / "scripts" / "build_and_drive.json");
+TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
+    AttachInputScript(engine, AssetRoot::Path() / "road_shooter" / "scripts" / GetParam().script);
     const double t0 = Time::UnscaledTimeSinceStart();
     Text* price = Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>();
     Text* money = Find("HUD/Money/Amount")->GetComponent<Text>();
@@ -236,6 +258,83 @@ TEST_F(RoadShooterSceneTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
+
+TEST_F(RoadShooterSceneTest, ALostRunReportsHowFarTheCarGot) {
+    // Part two's enemies end a run this way; here the state is set as their contact would.
+    engine.FindObjectOfType<ChangeGameStateData>()->DoAction();  // START
+    ASSERT_EQ(State().State(), GameState::Start);
+    RunUntil(Time::UnscaledTimeSinceStart() + 5.0);
+    State().SetState(GameState::Lose);
+    const float z = Find("Car")->GetTransform().Position().z;
+    EXPECT_GT(z, 50.0f);
+    Frames(10);
+    EXPECT_EQ(Find("Car")->GetTransform().Position().z, z) << "the car stops";
+    EXPECT_TRUE(Find("HUD")->GetTransform().Find("Lose Panel")->GetEntity().ActiveSelf());
+    const auto reported = Reported();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported.back().name, "level_finish");
+    EXPECT_EQ(sdk::ToString(*reported.back().params.Find("result")), "lose");
+    EXPECT_EQ(sdk::ToString(*reported.back().params.Find("progress")),
+              std::to_string(static_cast<int>(z / 160.0f * 100.0f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RoadShooterRoundTest,
+    ::testing::Values(
+        ScreenCase{720, 1280, "build_and_drive.json", {290, 594}, {430, 594}, {438, 468}},
+        ScreenCase{
+            1280, 720, "build_and_drive_landscape.json", {602, 331}, {678, 331}, {682, 267}}));
+
+// A designer's slip in a shipped file is reported at its line, and nothing runs.
+struct BadValueCase {
+    const char* file;  // under assets/road_shooter/
+    const char* good;
+    const char* bad;
+};
+
+class RoadShooterBadFileTest : public RoadShooterSceneTest,
+                               public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(RoadShooterBadFileTest, ABadValueIsAProblemAtItsLine) {
+    const BadValueCase& c = GetParam();
+    const std::filesystem::path path = AssetRoot::Path() / "road_shooter" / c.file;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(c.good);
+    ASSERT_NE(at, std::string::npos) << c.good;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    const AssetFileKind kind = AssetFileKindOf(path);
+    AssetDatabase& db = AssetDatabase::Of(engine);
+    ASSERT_TRUE(db.CheckText(text, path.string(), kind).empty());
+    text.replace(at, std::strlen(c.good), c.bad);
+
+    const Problems problems = db.CheckText(text, path.string(), kind);
+    ASSERT_FALSE(problems.empty());
+    for (const Problem& p : problems) {
+        EXPECT_EQ(p.line, line) << p.ToString();
+        EXPECT_EQ(p.file, path.string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, RoadShooterBadFileTest,
+    ::testing::Values(
+        BadValueCase{"scenes/road_shooter.scene.json", R"("allowedPartType": "Gun")",
+                     R"("allowedPartType": "Rocket")"},
+        BadValueCase{"scenes/road_shooter.scene.json", R"("maxChuckCount": 5)",
+                     R"("maxChuckCount": "five")"},
+        BadValueCase{"scenes/road_shooter.scene.json", R"("targetGameState": "Start")",
+                     R"("targetGameState": "Begin")"},
+        BadValueCase{"templates/Gun1.template.json", R"("operation": "StartHighlighting")",
+                     R"("operation": "StartHighlight")"},
+        BadValueCase{"data/BuyPriceList.asset.json", R"("price": 10)", R"("price": 10.5)"},
+        BadValueCase{"data/CarSettings.asset.json", R"("maxPartLevel": 5)",
+                     R"("maxPartLevel": "5")"},
+        // A dangling reference is reported where its object starts.
+        BadValueCase{"data/ChunkList.asset.json",
+                     "\"bossChunk\": {\n   \"template\": \"road_shooter/ChunkBoss\"",
+                     "\"bossChunk\": {\n   \"template\": \"road_shooter/ChunkBos\""},
+        BadValueCase{"data/CarPartList.asset.json", R"("type": "Gun")", R"("type": "Cannon")"}));
 
 }  // namespace
 }  // namespace ck::road_shooter::test
