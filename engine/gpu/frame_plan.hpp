@@ -66,8 +66,20 @@ struct Lighting {
     Vector4 fog{0.0f};  // rgb, density (0 = off)
 };
 
+// The main light's shadow map pass: casters as instanced batches drawn from the light.
+struct ShadowPass {
+    bool active = false;
+    int resolution = 0;
+    Matrix4x4 viewProj{1.0f};
+    float strength = 0.0f;
+    bool soft = false;
+    float normalBias = 0.0f;
+    std::uint32_t batchFirst = 0, batchLast = 0;
+};
+
 struct FramePlan {
     std::vector<CameraPass> cameras;
+    ShadowPass shadow;
     std::vector<MeshBatch> batches;
     std::vector<DrawStep> steps;
     std::vector<MeshInstance> instances;
@@ -82,6 +94,7 @@ struct FramePlan {
         batches.clear();
         steps.clear();
         instances.clear();
+        shadow = ShadowPass{};
         post = false;
         overlayFirst = overlayLast = 0;
     }
@@ -96,6 +109,8 @@ struct RenderStats {
     int culled = 0;
     int quadVertices = 0;
     int uiGraphics = 0;
+    // Shadow casters drawn into the shadow map (0 when no light casts).
+    int shadowCasters = 0;
     // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
     int growths = 0;
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.

@@ -18,6 +18,7 @@
 #include "engine/gpu/quad_batch.hpp"
 #include "engine/gpu/render_target.hpp"
 #include "engine/gpu/shaders.hpp"
+#include "engine/gpu/shadow_map.hpp"
 #include "engine/gpu/texture_cache.hpp"
 #include "engine/gpu/ui_builder.hpp"
 #include "engine/gpu/world_builder.hpp"
@@ -51,7 +52,7 @@ Vector3 Rgb(const Color& c) {
 
 struct MeshUniforms {
     GLint viewProj, lightDirection, lightColor, ambient, pointCount, pointPosition, pointColor,
-        cameraPosition, fog, texture;
+        cameraPosition, fog, texture, shadowMap, shadowViewProj, shadowNormalBias, shadow;
 };
 struct SkyUniforms {
     GLint inverseViewProj, tint, exposure, rotation, zenith, horizon, ground, hasTexture, texture,
@@ -78,8 +79,10 @@ const PropertyIds& Ids() {
 }  // namespace
 
 struct GpuRenderer::Gpu {
-    GlProgram meshProgram, quadProgram, skyProgram, postProgram;
+    GlProgram meshProgram, quadProgram, skyProgram, postProgram, shadowProgram;
     MeshUniforms mesh{};
+    GLint shadowViewProj = -1;
+    ShadowMap shadowMap;
     GLint quadViewProj = -1;
     SkyUniforms sky{};
     PostUniforms post{};
@@ -125,7 +128,9 @@ bool GpuRenderer::EnsureGpu() {
         !gpu->quadProgram.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) ||
         !gpu->skyProgram.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment, error) ||
         !gpu->postProgram.Build("post", shaders::kFullScreenVertex, shaders::kPostFragment,
-                                error)) {
+                                error) ||
+        !gpu->shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment,
+                                  error)) {
         failed_ = true;
         error_ = error;
         Log::Error("The renderer cannot build its GPU programs: " + error);
@@ -141,7 +146,12 @@ bool GpuRenderer::EnsureGpu() {
                              mp.Uniform("u_pointLightColor"),
                              mp.Uniform("u_cameraPosition"),
                              mp.Uniform("u_fog"),
-                             mp.Uniform("u_texture")};
+                             mp.Uniform("u_texture"),
+                             mp.Uniform("u_shadowMap"),
+                             mp.Uniform("u_shadowViewProj"),
+                             mp.Uniform("u_shadowNormalBias"),
+                             mp.Uniform("u_shadow")};
+    gpu->shadowViewProj = gpu->shadowProgram.Uniform("u_viewProj");
     gpu->quadViewProj = gpu->quadProgram.Uniform("u_viewProj");
     const GlProgram& sp = gpu->skyProgram;
     gpu->sky = SkyUniforms{
@@ -155,6 +165,7 @@ bool GpuRenderer::EnsureGpu() {
                      pp.Uniform("u_contrast"), pp.Uniform("u_vignette"), pp.Uniform("u_bloom")};
     gpu->meshProgram.Use();
     glUniform1i(gpu->mesh.texture, 0);
+    glUniform1i(gpu->mesh.shadowMap, 1);
     gpu->quadProgram.Use();
     glUniform1i(gpu->quadProgram.Uniform("u_texture"), 0);
     gpu->skyProgram.Use();
@@ -297,12 +308,12 @@ void GpuRenderer::BuildPlan() {
     // Lighting: the first directional light leads; up to four point and spot lights add.
     Lighting& light = plan.lighting;
     light = Lighting{};
-    bool haveMain = false;
+    const Light* mainLight = nullptr;
     for (const Light* l : world.lights.Items()) {
         if (l->type == LightType::Directional) {
-            if (haveMain)
+            if (mainLight)
                 continue;
-            haveMain = true;
+            mainLight = l;
             light.direction = -l->GetTransform().Forward();
             light.color = Rgb(l->color) * std::max(0.0f, l->intensity);
         } else if (light.pointCount < shaders::kMaxPointLights) {
@@ -341,6 +352,9 @@ void GpuRenderer::BuildPlan() {
         plan.cameras.push_back(pass);
     }
     stats_.cameras = static_cast<int>(plan.cameras.size());
+    if (mainLight && mainLight->shadows != LightShadows::None && world.settings.shadowsEnabled &&
+        !plan.cameras.empty())
+        PlanShadows(*mainLight);
 
     g.quads.Break();
     plan.overlayFirst = static_cast<std::uint32_t>(g.quads.CommandCount());
@@ -353,6 +367,49 @@ void GpuRenderer::BuildPlan() {
     plan.overlayProj = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
                                   static_cast<float>(Screen::Height()), -100000.0f, 100000.0f);
     stats_.meshBatches = static_cast<int>(plan.batches.size());
+}
+
+void GpuRenderer::PlanShadows(const Light& light) {
+    Gpu& g = *gpu_;
+    FramePlan& plan = g.plan;
+    RenderWorld& world = RenderWorld::Get();
+    // Fitted to the main camera, or the first that draws.
+    const Camera* camera = Camera::Main();
+    if (!camera || !camera->IsActiveAndEnabled()) {
+        camera = nullptr;
+        for (const Camera* c : g.cameras) {
+            if (c->IsActiveAndEnabled() && !c->IsDestroyPending()) {
+                camera = c;
+                break;
+            }
+        }
+    }
+    if (!camera)
+        return;
+    Bounds casters;
+    if (!g.world.GatherCasters(casters))
+        return;
+    const float nearD = std::max(camera->nearClipPlane, 0.01f);
+    const float farD = std::min(camera->farClipPlane, world.settings.shadowDistance);
+    if (farD <= nearD)
+        return;
+    Vector3 corners[8];
+    ViewSliceCorners(camera->CameraToWorldMatrix(), camera->orthographic,
+                     std::tan(glm::radians(camera->fieldOfView) * 0.5f), camera->orthographicSize,
+                     camera->Aspect(), nearD, farD, corners);
+    const int resolution = std::clamp(world.settings.shadowResolution, 128, 4096);
+    const ShadowFit fit =
+        FitShadowView(light.GetTransform().Forward(), corners, casters, resolution);
+    if (!fit.valid)
+        return;
+    ShadowPass& s = plan.shadow;
+    s.resolution = resolution;
+    s.viewProj = fit.viewProj;
+    s.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
+    s.soft = light.shadows == LightShadows::Soft;
+    s.normalBias = std::max(0.0f, light.shadowNormalBias) + fit.texelWorld * 1.5f;
+    g.world.BuildShadowBatches(fit.viewProj, fit.texelWorld, plan, stats_);
+    s.active = s.batchLast > s.batchFirst;
 }
 
 void GpuRenderer::Execute() {
@@ -370,6 +427,40 @@ void GpuRenderer::Execute() {
     }
     g.fonts.Upload();
     g.quads.Upload();
+
+    const ShadowPass& shadow = plan.shadow;
+    const bool shadows = shadow.active && g.shadowMap.Resize(shadow.resolution);
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowMap.Framebuffer());
+        glViewport(0, 0, shadow.resolution, shadow.resolution);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        g.shadowProgram.Use();
+        glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadow.viewProj));
+        for (std::uint32_t i = shadow.batchFirst; i < shadow.batchLast; ++i) {
+            const MeshBatch& b = plan.batches[i];
+            glBindVertexArray(b.mesh->vao);
+            MeshCache::BindInstances(
+                *b.mesh, g.instanceBuffer,
+                static_cast<std::size_t>(b.firstInstance) * sizeof(MeshInstance));
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap.Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
 
     const GLuint target = mode_ == Mode::kOffscreen ? g.offscreen.Framebuffer() : 0;
     GLuint sceneTarget = target;
@@ -405,6 +496,11 @@ void GpuRenderer::Execute() {
         }
         glUniform3fv(g.mesh.cameraPosition, 1, glm::value_ptr(pass.position));
         glUniform4fv(g.mesh.fog, 1, glm::value_ptr(light.fog));
+        glUniformMatrix4fv(g.mesh.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadow.viewProj));
+        glUniform1f(g.mesh.shadowNormalBias, shadow.normalBias);
+        glUniform4f(g.mesh.shadow, shadows ? 1.0f : 0.0f, shadow.strength,
+                    shadow.soft ? 1.0f : 0.0f,
+                    1.0f / static_cast<float>(std::max(1, shadow.resolution)));
     };
     auto drawBatches = [&](std::uint32_t first, std::uint32_t last) {
         for (std::uint32_t i = first; i < last; ++i) {

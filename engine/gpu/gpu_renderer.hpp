@@ -6,7 +6,8 @@
 // RGBA8 target of a known size (shots, tests). Unattached (headless runs) it does nothing.
 // A GL ES 3.0 context must be current while it is attached, renders and is destroyed.
 //
-// Per camera, in increasing depth: clear by the camera's flags inside its viewport, the
+// First the main directional light's shadow map, when it casts (see shadow_map.hpp). Then
+// per camera, in increasing depth: clear by the camera's flags inside its viewport, the
 // sky (RenderSettings' skybox material, turned by its "_Rotation"), opaque meshes as
 // instanced batches, then everything transparent back to front. Then the post-process
 // volumes' blended effect over the scene (a full-screen pass, skipped while neutral), the
@@ -19,6 +20,11 @@
 #include "engine/gpu/frame_plan.hpp"
 #include "engine/gpu/image.hpp"
 #include "engine/math/types.hpp"
+
+namespace ck {
+class Camera;
+class Light;
+}  // namespace ck
 
 namespace ck::gpu {
 
@@ -69,7 +75,9 @@ class GpuRenderer final : public EngineModule {
     bool EnsureGpu();
     void BuildPlan();
     void Execute();
-    void FillCameraPass(const class ck::Camera& camera, CameraPass& pass);
+    void FillCameraPass(const ck::Camera& camera, CameraPass& pass);
+    // Fits the main light's shadow map to the main camera and gathers its casters.
+    void PlanShadows(const ck::Light& light);
 
     std::unique_ptr<Gpu> gpu_;
     Mode mode_ = Mode::kDetached;

@@ -15,11 +15,14 @@ layout(location = 8) in vec3 i_normal2;
 layout(location = 9) in vec4 i_color;
 layout(location = 10) in vec4 i_emission;
 uniform mat4 u_viewProj;
+uniform mat4 u_shadowViewProj;
+uniform float u_shadowNormalBias;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_emission;
+out vec3 v_shadow;
 void main() {
     vec4 p = vec4(a_position, 1.0);
     v_world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
@@ -27,6 +30,10 @@ void main() {
     v_uv = a_uv;
     v_color = i_color;
     v_emission = i_emission;
+    // Looked up a little off the surface, so a face does not shadow itself.
+    vec3 n = normalize(v_normal + vec3(0.0, 1e-6, 0.0));
+    vec4 s = u_shadowViewProj * vec4(v_world + n * u_shadowNormalBias, 1.0);
+    v_shadow = s.xyz * 0.5 + 0.5;
     gl_Position = u_viewProj * vec4(v_world, 1.0);
 }
 )";
@@ -38,7 +45,11 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_emission;
+in vec3 v_shadow;
 uniform sampler2D u_texture;
+uniform highp sampler2DShadow u_shadowMap;
+// on (0/1), strength, soft (0/1), one texel in map units
+uniform vec4 u_shadow;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -48,12 +59,31 @@ uniform vec3 u_pointLightColor[4];
 uniform vec3 u_cameraPosition;
 uniform vec4 u_fog;
 out vec4 o_color;
+// 1 in light, down to 1 - strength in shadow. Each tap is a bilinear 2x2 comparison; the
+// soft kind averages four of them.
+float Shadow() {
+    vec3 p = v_shadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit;
+    if (u_shadow.z > 0.5) {
+        float t = u_shadow.w * 0.9;
+        lit = 0.25 * (texture(u_shadowMap, vec3(p.x - t, p.y - t, p.z)) +
+                      texture(u_shadowMap, vec3(p.x + t, p.y - t, p.z)) +
+                      texture(u_shadowMap, vec3(p.x - t, p.y + t, p.z)) +
+                      texture(u_shadowMap, vec3(p.x + t, p.y + t, p.z)));
+    } else {
+        lit = texture(u_shadowMap, p);
+    }
+    return 1.0 - u_shadow.y * (1.0 - lit);
+}
 void main() {
     vec4 base = v_color * texture(u_texture, v_uv);
     vec3 color = base.rgb;
     if (v_emission.a > 0.5) {
         vec3 n = normalize(v_normal);
-        vec3 light = u_ambient + u_lightColor * max(dot(n, u_lightDirection), 0.0);
+        float direct = max(dot(n, u_lightDirection), 0.0);
+        if (u_shadow.x > 0.5 && v_emission.a > 0.875 && direct > 0.0) direct *= Shadow();
+        vec3 light = u_ambient + u_lightColor * direct;
         for (int i = 0; i < 4; ++i) {
             if (i >= u_pointLightCount) break;
             vec3 d = u_pointLightPosition[i].xyz - v_world;
@@ -70,6 +100,23 @@ void main() {
     }
     o_color = vec4(color, base.a);
 }
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_row0;
+layout(location = 4) in vec4 i_row1;
+layout(location = 5) in vec4 i_row2;
+uniform mat4 u_viewProj;
+void main() {
+    vec4 p = vec4(a_position, 1.0);
+    gl_Position = u_viewProj * vec4(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p), 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 const char* const kQuadVertex = R"(#version 300 es

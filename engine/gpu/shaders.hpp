@@ -3,9 +3,13 @@
 namespace ck::gpu::shaders {
 
 // Instanced meshes: per-instance affine rows, normal matrix, colour and emission (its alpha
-// says lit or unlit). One directional light, up to four point lights, ambient and fog.
+// says lit, lit without shadows, or unlit). One directional light with its shadow map, up
+// to four point lights, ambient and fog.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// Depth only, from the light: the shadow map's casters.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 // Coloured, textured triangles: sprites, particles, trails, lines and UI. Mode 1 reads the
 // texture's red channel as coverage (glyphs, and the atlas's white corner for flat fills).
 extern const char* const kQuadVertex;

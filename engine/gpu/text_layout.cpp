@@ -253,6 +253,44 @@ Vector2 TextLayout::Measure(FontLibrary& fonts, const std::string& text, const T
     return size;
 }
 
+bool TextLayout::Fits(FontLibrary& fonts, const std::string& text, const TextSettings& s,
+                      Vector2 size) {
+    if (text.empty() || !(s.fontSize > 0.0f))
+        return true;
+    Parse(text, s);
+    BreakLines(fonts, s, size.x, s.horizontalOverflow == HorizontalWrapMode::Wrap);
+    float total = 0.0f;
+    for (const Line& line : lines_) {
+        if (line.width > size.x + 0.5f)
+            return false;
+        total += line.height;
+    }
+    // The same slack the layout gives the last line's gap.
+    const float slack = lines_.empty() ? 0.0f : lines_.back().height * 0.25f;
+    return total <= size.y + slack;
+}
+
+float TextLayout::FitFontSize(FontLibrary& fonts, const std::string& text, TextSettings s,
+                              Vector2 size, float minSize) {
+    const float maxSize = s.fontSize;
+    if (maxSize <= minSize || Fits(fonts, text, s, size))
+        return maxSize;
+    // Whole sizes, largest that fits.
+    int lo = static_cast<int>(std::ceil(minSize)), hi = static_cast<int>(maxSize) - 1;
+    int best = lo;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        s.fontSize = static_cast<float>(mid);
+        if (Fits(fonts, text, s, size)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return static_cast<float>(best);
+}
+
 void TextLayout::Layout(FontLibrary& fonts, const std::string& text, const TextSettings& s,
                         Vector2 size, std::vector<LaidGlyph>& out) {
     out.clear();

@@ -42,6 +42,14 @@ class TextLayout {
     void Layout(FontLibrary& fonts, const std::string& text, const TextSettings& settings,
                 Vector2 size, std::vector<LaidGlyph>& out);
 
+    // Whether every line shows whole in a rectangle of `size` (wrapped when the settings wrap).
+    bool Fits(FontLibrary& fonts, const std::string& text, const TextSettings& settings,
+              Vector2 size);
+    // The largest font size in [minSize, settings.fontSize] at which the text fits (minSize
+    // when none does).
+    float FitFontSize(FontLibrary& fonts, const std::string& text, TextSettings settings,
+                      Vector2 size, float minSize);
+
     // The width and height the text needs without wrapping or truncation.
     Vector2 Measure(FontLibrary& fonts, const std::string& text, const TextSettings& settings);
 

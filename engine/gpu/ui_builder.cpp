@@ -325,18 +325,47 @@ void UiBuilder::EmitText(const Text& text, const Matrix4x4& m, const Rect& rect,
     settings.pixelsPerUnit = std::max(0.05f, std::round(pixelsPerUnit * 4.0f) / 4.0f);
     CachedText& cached = texts_[text.InstanceId()];
     const Vector2 size = rect.Size();
-    if (cached.text != text.text || !(cached.settings == settings) || cached.size != size) {
+    const int minSize = std::max(1, std::min(text.minFontSize, text.fontSize));
+    if (cached.text != text.text || !(cached.settings == settings) || cached.size != size ||
+        cached.shrink != text.shrinkToFit || cached.minSize != minSize) {
         cached.text = text.text;
         cached.settings = settings;
         cached.size = size;
-        layout_.Layout(fonts_, cached.text, settings, size, cached.glyphs);
+        cached.shrink = text.shrinkToFit;
+        cached.minSize = minSize;
+        TextSettings laid = settings;
+        if (text.shrinkToFit)
+            laid.fontSize = layout_.FitFontSize(fonts_, cached.text, settings, size,
+                                                static_cast<float>(minSize));
+        layout_.Layout(fonts_, cached.text, laid, size, cached.glyphs);
         ++layouts_;
     }
-    EmitGlyphs(cached.glyphs, m, rect.Min(), color, snap);
+    const Vector2 origin = rect.Min();
+    if (text.shadowOffset != Vector2(0.0f) && text.shadowColor.a > 0.0f) {
+        Color shadow = text.shadowColor;
+        shadow.a *= color.a;
+        EmitGlyphs(cached.glyphs, m, origin + text.shadowOffset, shadow, snap, true);
+    }
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        Color outline = text.outlineColor;
+        outline.a *= color.a;
+        const float w = text.outlineWidth;
+        static const Vector2 kRing[8] = {{1, 0},
+                                         {-1, 0},
+                                         {0, 1},
+                                         {0, -1},
+                                         {0.7071f, 0.7071f},
+                                         {-0.7071f, 0.7071f},
+                                         {0.7071f, -0.7071f},
+                                         {-0.7071f, -0.7071f}};
+        for (const Vector2& d : kRing)
+            EmitGlyphs(cached.glyphs, m, origin + d * w, outline, snap, true);
+    }
+    EmitGlyphs(cached.glyphs, m, origin, color, snap, false);
 }
 
 void UiBuilder::EmitGlyphs(const std::vector<LaidGlyph>& glyphs, const Matrix4x4& m, Vector2 origin,
-                           const Color& color, bool snap) {
+                           const Color& color, bool snap, bool flat) {
     if (glyphs.empty())
         return;
     fonts_.Upload();
@@ -344,7 +373,7 @@ void UiBuilder::EmitGlyphs(const std::vector<LaidGlyph>& glyphs, const Matrix4x4
     for (const LaidGlyph& g : glyphs) {
         quads_.SetTexture(fonts_.PageTexture(g.page));
         std::uint32_t c = base;
-        if (g.tagged) {
+        if (g.tagged && !flat) {
             // The tag sets the colour; the label's alpha still fades it.
             const std::uint32_t alpha = ((g.color >> 24) * (base >> 24) + 127) / 255;
             c = (g.color & 0x00FFFFFFu) | (alpha << 24);
@@ -384,7 +413,7 @@ void UiBuilder::EmitOverlayText(const std::string& text, Vector2 screenSize) {
     const Vector2 origin(pad + 4.0f, screenSize.y - pad - 4.0f - size.y);
     EmitFlat(identity, Rect(pad, origin.y - 4.0f, size.x + 8.0f, size.y + 8.0f),
              Color{0.0f, 0.0f, 0.0f, 0.6f});
-    EmitGlyphs(overlay_.glyphs, identity, origin, Color{1.0f, 1.0f, 0.4f, 1.0f}, true);
+    EmitGlyphs(overlay_.glyphs, identity, origin, Color{1.0f, 1.0f, 0.4f, 1.0f}, true, false);
 }
 
 }  // namespace ck::gpu

@@ -44,6 +44,8 @@ class UiBuilder {
         std::string text;
         TextSettings settings;
         Vector2 size{0.0f};
+        bool shrink = false;
+        int minSize = 0;
         std::vector<LaidGlyph> glyphs;
     };
 
@@ -51,8 +53,9 @@ class UiBuilder {
     void EmitFlat(const Matrix4x4& m, const Rect& rect, const Color& color);
     void EmitText(const Text& text, const Matrix4x4& m, const Rect& rect, float pixelsPerUnit,
                   bool snap);
+    // `flat`: every glyph in `color`, colour tags ignored (outlines and shadows).
     void EmitGlyphs(const std::vector<LaidGlyph>& glyphs, const Matrix4x4& m, Vector2 origin,
-                    const Color& color, bool snap);
+                    const Color& color, bool snap, bool flat);
     // Filled images: a polygon fan from `center`, `sweep` radians from `start`.
     void EmitRadial(const Matrix4x4& m, const Rect& rect, Vector2 center, float start, float sweep,
                     Vector2 uvMin, Vector2 uvMax, std::uint32_t color);

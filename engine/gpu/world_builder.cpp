@@ -12,6 +12,7 @@
 #include "engine/gpu/texture_cache.hpp"
 #include "engine/gpu/ui_builder.hpp"
 #include "engine/mesh/mesh.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/material.hpp"
@@ -48,8 +49,11 @@ void SetColor(float* out, const Color& c) {
     out[3] = c.a;
 }
 
-// Instance colour and emission for a material; `lit` false for every shader but Lit.
-void FillMaterial(MeshInstance& instance, const Material* material, const Color& tint) {
+// Instance colour and emission for a material; `lit` false for every shader but Lit. The
+// emission's alpha tells the program how to light: 1 lit and shadowed, 0.75 lit but not
+// receiving shadows, 0 unlit.
+void FillMaterial(MeshInstance& instance, const Material* material, const Color& tint,
+                  bool receiveShadows) {
     Color color = tint;
     Color emission{0.0f, 0.0f, 0.0f, 0.0f};
     bool lit = true;
@@ -62,7 +66,8 @@ void FillMaterial(MeshInstance& instance, const Material* material, const Color&
         }
     }
     SetColor(instance.color, color);
-    SetColor(instance.emission, Color{emission.r, emission.g, emission.b, lit ? 1.0f : 0.0f});
+    const float mode = lit ? (receiveShadows ? 1.0f : 0.75f) : 0.0f;
+    SetColor(instance.emission, Color{emission.r, emission.g, emission.b, mode});
 }
 
 Vector3 Rotate2D(const Vector3& right, const Vector3& up, float degrees, Vector3& outUp) {
@@ -149,7 +154,13 @@ void WorldBuilder::BuildCamera(const Camera& camera, CameraPass& pass, FramePlan
             item.kind = TransparentItem::kTrail;
         else if (kind == typeid(LineRenderer))
             item.kind = TransparentItem::kLine;
-        else
+        else if (kind == typeid(BlobShadow)) {
+            item.kind = TransparentItem::kBlob;
+            // Ground decals go under everything else that blends.
+            item.queue = Shader::kQueueTransparent - 1;
+            item.distance = glm::dot(
+                static_cast<const BlobShadow*>(r)->DiscCenter() - cameraPosition_, cameraForward_);
+        } else
             continue;
         transparent_.push_back(item);
     }
@@ -240,7 +251,7 @@ void WorldBuilder::CollectMesh(const Renderer& r, const Camera& camera, FramePla
         material = RenderWorld::Get().DefaultMaterial();
     MeshInstance instance;
     const bool mirrored = SetInstanceMatrix(instance, model) < 0.0f;
-    FillMaterial(instance, material, Color::white);
+    FillMaterial(instance, material, Color::white, r.receiveShadows);
     const GLuint texture = MainTexture(material, textures_.White().id);
     const int queue = material->RenderQueue();
     if (queue >= kFirstTransparentQueue) {
@@ -269,6 +280,79 @@ void WorldBuilder::CollectMesh(const Renderer& r, const Camera& camera, FramePla
     item.mirrored = mirrored;
     opaqueInstances_.push_back(instance);
     opaque_.push_back(item);
+}
+
+bool WorldBuilder::GatherCasters(Bounds& bounds) {
+    casters_.clear();
+    bool any = false;
+    Vector3 lo(0.0f), hi(0.0f);
+    for (const Renderer* r : RenderWorld::Get().renderers.Items()) {
+        if (!r->castShadows || r->IsDestroyPending() || typeid(*r) != typeid(MeshRenderer))
+            continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->mesh.TryGet() : nullptr;
+        if (!mesh)
+            continue;
+        const Material* material = r->EffectiveMaterial(0);
+        if (material && material->RenderQueue() >= kFirstTransparentQueue)
+            continue;
+        const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
+        const Bounds world = TransformBounds(mesh->GetBounds(), model);
+        casters_.push_back({r, mesh, world.center, glm::length(world.extents)});
+        lo = any ? glm::min(lo, world.Min()) : world.Min();
+        hi = any ? glm::max(hi, world.Max()) : world.Max();
+        any = true;
+    }
+    bounds.center = (lo + hi) * 0.5f;
+    bounds.extents = (hi - lo) * 0.5f;
+    return any;
+}
+
+void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texelWorld,
+                                      FramePlan& plan, RenderStats& stats) {
+    opaque_.clear();
+    opaqueInstances_.clear();
+    for (const Caster& c : casters_) {
+        const Vector4 clip = lightViewProj * Vector4(c.center, 1.0f);
+        // The box is orthographic: clip w is 1 and a unit of clip space is a fixed length.
+        const float rx = c.radius * glm::length(Vector3(lightViewProj[0][0], lightViewProj[1][0],
+                                                        lightViewProj[2][0]));
+        const float ry = c.radius * glm::length(Vector3(lightViewProj[0][1], lightViewProj[1][1],
+                                                        lightViewProj[2][1]));
+        if (clip.x + rx < -1.0f || clip.x - rx > 1.0f || clip.y + ry < -1.0f || clip.y - ry > 1.0f)
+            continue;
+        const float pixels = 2.0f * c.radius / std::max(texelWorld, 1e-5f);
+        GpuMesh* gpu = meshes_.Get(PrimitiveDetailFor(*c.mesh, pixels));
+        if (!gpu)
+            continue;
+        MeshInstance instance;
+        SetInstanceMatrix(instance, c.renderer->GetTransform().LocalToWorldMatrix());
+        OpaqueItem item;
+        item.key = gpu->slot;
+        item.instance = static_cast<std::uint32_t>(opaqueInstances_.size());
+        item.mesh = gpu;
+        item.texture = 0;
+        item.mirrored = false;
+        opaqueInstances_.push_back(instance);
+        opaque_.push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
+        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
+    });
+    plan.shadow.batchFirst = static_cast<std::uint32_t>(plan.batches.size());
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        const OpaqueItem& item = opaque_[i];
+        if (i == 0 || item.key != opaque_[i - 1].key) {
+            MeshBatch batch;
+            batch.mesh = item.mesh;
+            batch.firstInstance = static_cast<std::uint32_t>(plan.instances.size());
+            plan.batches.push_back(batch);
+        }
+        plan.instances.push_back(opaqueInstances_[item.instance]);
+        ++plan.batches.back().count;
+    }
+    plan.shadow.batchLast = static_cast<std::uint32_t>(plan.batches.size());
+    stats.shadowCasters += static_cast<int>(opaque_.size());
 }
 
 void WorldBuilder::EmitTransparent(const TransparentItem& item, FramePlan& plan,
@@ -326,6 +410,9 @@ void WorldBuilder::EmitTransparent(const TransparentItem& item, FramePlan& plan,
             break;
         case TransparentItem::kLine:
             EmitLine(*static_cast<const LineRenderer*>(item.object));
+            break;
+        case TransparentItem::kBlob:
+            EmitBlob(*static_cast<const BlobShadow*>(item.object));
             break;
         case TransparentItem::kCanvas: {
             const auto& batch = *static_cast<const CanvasBatch*>(item.object);
@@ -453,6 +540,22 @@ void WorldBuilder::EmitParticles(const ParticleSystemRenderer& r) {
                                     center + right - up};
         quads_.AddQuad(corners, uvs, PackColor(c), kQuadTextured);
     }
+}
+
+void WorldBuilder::EmitBlob(const BlobShadow& blob) {
+    const float opacity = blob.DiscOpacity();
+    const float half = blob.DiscSize() * 0.5f;
+    if (!(opacity > 0.0f) || !(half > 0.0f))
+        return;
+    const Material* material = blob.EffectiveMaterial(0);
+    Color c = material ? material->MainColor() : Color(0.0f, 0.0f, 0.0f, 1.0f);
+    c.a *= opacity;
+    const Vector3 p = blob.DiscCenter();
+    static const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const Vector3 corners[4] = {p + Vector3(-half, 0, -half), p + Vector3(-half, 0, half),
+                                p + Vector3(half, 0, half), p + Vector3(half, 0, -half)};
+    quads_.SetTexture(MainTexture(material, textures_.ParticleDot().id));
+    quads_.AddQuad(corners, uvs, PackColor(c), kQuadTextured);
 }
 
 void WorldBuilder::EmitTrail(const TrailRenderer& trail) {

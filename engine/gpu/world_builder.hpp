@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gpu/frame_plan.hpp"
+#include "engine/mesh/mesh.hpp"
 #include "engine/ui/ui_world.hpp"
 
 namespace ck {
@@ -17,6 +18,8 @@ class SpriteRenderer;
 class ParticleSystemRenderer;
 class TrailRenderer;
 class LineRenderer;
+class BlobShadow;
+class Mesh;
 }  // namespace ck
 
 namespace ck::gpu {
@@ -35,7 +38,21 @@ class WorldBuilder {
     void BuildCamera(const Camera& camera, CameraPass& pass, FramePlan& plan,
                      const std::vector<CanvasBatch>& canvases, RenderStats& stats);
 
+    // Gathers the renderers that cast into the main light's shadow map and the world box
+    // around them; false when none casts.
+    bool GatherCasters(Bounds& bounds);
+    // Adds one instanced batch per caster mesh inside the light's box to the plan and sets
+    // the shadow pass's range. `texelWorld` picks the facet count of round primitives.
+    void BuildShadowBatches(const Matrix4x4& lightViewProj, float texelWorld, FramePlan& plan,
+                            RenderStats& stats);
+
   private:
+    struct Caster {
+        const Renderer* renderer;
+        const Mesh* mesh;
+        Vector3 center;
+        float radius;
+    };
     struct OpaqueItem {
         std::uint64_t key;
         std::uint32_t instance;
@@ -44,7 +61,7 @@ class WorldBuilder {
         bool mirrored;
     };
     struct TransparentItem {
-        enum Kind : std::uint8_t { kMesh, kSprite, kParticles, kTrail, kLine, kCanvas };
+        enum Kind : std::uint8_t { kMesh, kSprite, kParticles, kTrail, kLine, kCanvas, kBlob };
         Kind kind;
         int queue;
         int order;
@@ -65,6 +82,7 @@ class WorldBuilder {
     void EmitParticles(const ParticleSystemRenderer& renderer);
     void EmitTrail(const TrailRenderer& trail);
     void EmitLine(const LineRenderer& line);
+    void EmitBlob(const BlobShadow& blob);
     // A camera-facing ribbon through ribbonPoints_ (widths and colours alongside).
     void EmitRibbon(bool loop);
     bool Visible(const Vector3& center, float radius) const;
@@ -85,6 +103,7 @@ class WorldBuilder {
     double now_ = 0.0;
     std::size_t firstStep_ = 0;  // this camera's first step in the plan
 
+    std::vector<Caster> casters_;
     std::vector<OpaqueItem> opaque_;
     std::vector<MeshInstance> opaqueInstances_;
     std::vector<TransparentItem> transparent_;

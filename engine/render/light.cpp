@@ -23,7 +23,9 @@ CK_REGISTER_TYPE(Light, "Engine.Light") {
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
         .Field("spotAngle", &Light::spotAngle)
-        .Field("shadows", &Light::shadows);
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("shadowNormalBias", &Light::shadowNormalBias);
 }
 
 }  // namespace ck

@@ -17,6 +17,10 @@ class Light final : public Component {
     float range = 10.0f;
     float spotAngle = 30.0f;  // degrees, the full cone
     LightShadows shadows = LightShadows::None;
+    // How much of the light a shadow takes away (0 none, 1 all of it).
+    float shadowStrength = 0.75f;
+    // World units the lookup moves off the surface along its normal, against acne.
+    float shadowNormalBias = 0.04f;
 
     void OnEnable() override;
     void OnDisable() override;

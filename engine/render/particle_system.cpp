@@ -152,13 +152,28 @@ void ParticleSystem::EmitOne() {
     p.size = main.startSize;
     p.rotation = main.startRotation;
     p.color = main.startColor;
+    float speed = main.startSpeed;
+    // Random draws only for what is asked, so plain systems keep their sequence.
+    if (!look.palette.empty())
+        p.color = p.color * look.palette[static_cast<std::size_t>(
+                                random_.Range(0, static_cast<int>(look.palette.size())))];
+    if (look.sizeSpread > 0.0f)
+        p.size *= std::max(0.0f, 1.0f + random_.Range(-look.sizeSpread, look.sizeSpread));
+    if (look.speedSpread > 0.0f)
+        speed *= 1.0f + random_.Range(-look.speedSpread, look.speedSpread);
+    if (look.spin > 0.0f) {
+        p.spin = random_.Range(-look.spin, look.spin);
+        p.rotation += random_.Range(0.0f, 360.0f);
+    }
+    p.startSize = p.size;
+    p.startAlpha = p.color.a;
     if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
         const Transform& t = GetTransform();
         p.position = t.TransformPoint(pos);
-        p.velocity = t.TransformDirection(dir) * main.startSpeed;
+        p.velocity = t.TransformDirection(dir) * speed;
     } else {
         p.position = pos;
-        p.velocity = dir * main.startSpeed;
+        p.velocity = dir * speed;
     }
     particles_.push_back(p);
 }
@@ -214,7 +229,16 @@ void ParticleSystem::Advance(float seconds) {
         if (p.remainingLifetime <= 0)
             continue;
         p.velocity += gravity * seconds;
+        if (look.drag > 0.0f)
+            p.velocity *= std::max(0.0f, 1.0f - look.drag * seconds);
         p.position += p.velocity * seconds;
+        p.rotation += p.spin * seconds;
+        const float age = 1.0f - p.remainingLifetime / p.startLifetime;
+        if (look.endSize != 1.0f)
+            p.size = p.startSize * (1.0f + (look.endSize - 1.0f) * age);
+        if (look.fadeOut > 0.0f)
+            p.color.a =
+                p.startAlpha * std::clamp((1.0f - age) / std::min(look.fadeOut, 1.0f), 0.0f, 1.0f);
         particles_[out++] = p;
     }
     particles_.resize(out);
@@ -339,6 +363,16 @@ CK_REGISTER_RECORD(ParticleShapeModule, "Engine.ParticleShapeModule") {
         .Field("boxSize", &ParticleShapeModule::boxSize);
 }
 
+CK_REGISTER_RECORD(ParticleLookModule, "Engine.ParticleLookModule") {
+    type.Field("palette", &ParticleLookModule::palette)
+        .Field("sizeSpread", &ParticleLookModule::sizeSpread)
+        .Field("speedSpread", &ParticleLookModule::speedSpread)
+        .Field("spin", &ParticleLookModule::spin)
+        .Field("drag", &ParticleLookModule::drag)
+        .Field("endSize", &ParticleLookModule::endSize)
+        .Field("fadeOut", &ParticleLookModule::fadeOut);
+}
+
 CK_REGISTER_TYPE(ParticleSystemRenderer, "Engine.ParticleSystemRenderer") {
     type.Base<Renderer>()
         .Field("renderMode", &ParticleSystemRenderer::renderMode)
@@ -350,6 +384,7 @@ CK_REGISTER_TYPE(ParticleSystem, "Engine.ParticleSystem") {
         .Field("main", &ParticleSystem::main)
         .Field("emission", &ParticleSystem::emission)
         .Field("shape", &ParticleSystem::shape)
+        .Field("look", &ParticleSystem::look)
         .Field("autoRandomSeed", &ParticleSystem::autoRandomSeed)
         .Field("randomSeed", &ParticleSystem::randomSeed)
         .Requires<ParticleSystemRenderer>()

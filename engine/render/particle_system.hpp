@@ -74,6 +74,25 @@ struct ParticleShapeModule {
     Vector3 boxSize{1.0f, 1.0f, 1.0f};
 };
 
+// How particles look over their life, for effects that read on a phone: a palette to pick
+// start colours from, spread in size and speed, spin, drag, growing or shrinking and fading
+// out at the end. The defaults change nothing.
+struct ParticleLookModule {
+    // Start colours picked at random (times startColor); empty: startColor alone.
+    std::vector<Color> palette;
+    // Fractions the start size and speed vary by, either way.
+    float sizeSpread = 0.0f;
+    float speedSpread = 0.0f;
+    // Degrees a second a particle turns at most, either way.
+    float spin = 0.0f;
+    // Share of speed lost per second.
+    float drag = 0.0f;
+    // Size at the end of life, times the start size.
+    float endSize = 1.0f;
+    // The last share of life over which a particle fades out (0: it does not fade).
+    float fadeOut = 0.0f;
+};
+
 struct Particle {
     // In the system's simulation space.
     Vector3 position{0.0f};
@@ -83,6 +102,9 @@ struct Particle {
     float size = 1.0f;
     float rotation = 0.0f;
     Color color = Color::white;
+    float startSize = 1.0f;
+    float startAlpha = 1.0f;
+    float spin = 0.0f;
 };
 
 class ParticleSystem final : public Component {
@@ -90,6 +112,7 @@ class ParticleSystem final : public Component {
     ParticleMainModule main;
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
+    ParticleLookModule look;
     bool autoRandomSeed = true;
     std::uint32_t randomSeed = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/render/render_settings.hpp"
 
+#include <algorithm>
+
 #include "engine/core/type_registry.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/render_world.hpp"
@@ -48,6 +50,25 @@ void RenderSettings::SetFogDensity(float density) {
     State().fogDensity = density;
 }
 
+float RenderSettings::ShadowDistance() {
+    return State().shadowDistance;
+}
+void RenderSettings::SetShadowDistance(float distance) {
+    State().shadowDistance = std::max(0.0f, distance);
+}
+int RenderSettings::ShadowResolution() {
+    return State().shadowResolution;
+}
+void RenderSettings::SetShadowResolution(int pixels) {
+    State().shadowResolution = std::clamp(pixels, 128, 4096);
+}
+bool RenderSettings::ShadowsEnabled() {
+    return State().shadowsEnabled;
+}
+void RenderSettings::SetShadowsEnabled(bool on) {
+    State().shadowsEnabled = on;
+}
+
 void SceneRenderSettings::Apply() {
     RenderSettingsState& s = State();
     s.skybox = RefBase(skybox.TryGet());
@@ -56,6 +77,8 @@ void SceneRenderSettings::Apply() {
     s.fog = fog;
     s.fogColor = fogColor;
     s.fogDensity = fogDensity;
+    RenderSettings::SetShadowDistance(shadowDistance);
+    RenderSettings::SetShadowResolution(shadowResolution);
 }
 
 CK_REGISTER_TYPE(SceneRenderSettings, "Engine.SceneRenderSettings") {
@@ -66,6 +89,8 @@ CK_REGISTER_TYPE(SceneRenderSettings, "Engine.SceneRenderSettings") {
         .Field("fog", &SceneRenderSettings::fog)
         .Field("fogColor", &SceneRenderSettings::fogColor)
         .Field("fogDensity", &SceneRenderSettings::fogDensity)
+        .Field("shadowDistance", &SceneRenderSettings::shadowDistance)
+        .Field("shadowResolution", &SceneRenderSettings::shadowResolution)
         .Operation("Apply", &SceneRenderSettings::Apply);
 }
 

@@ -24,6 +24,13 @@ class RenderSettings {
     static void SetFogColor(const Color& color);
     static float FogDensity();
     static void SetFogDensity(float density);
+    static float ShadowDistance();
+    static void SetShadowDistance(float distance);
+    // Clamped to [128, 4096].
+    static int ShadowResolution();
+    static void SetShadowResolution(int pixels);
+    static bool ShadowsEnabled();
+    static void SetShadowsEnabled(bool on);
 };
 
 class SceneRenderSettings final : public Component {
@@ -34,6 +41,8 @@ class SceneRenderSettings final : public Component {
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     float fogDensity = 0.01f;
+    float shadowDistance = 40.0f;
+    int shadowResolution = 1024;
 
     // Applies the values to RenderSettings.
     void Apply();

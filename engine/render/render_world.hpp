@@ -55,6 +55,12 @@ struct RenderSettingsState {
     bool fog = false;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     float fogDensity = 0.01f;
+    // Shadows of the main directional light: how far from the camera they reach and the
+    // side of the square shadow map. `shadowsEnabled` is the machine's switch: off, no
+    // light casts (blob shadows still draw).
+    float shadowDistance = 40.0f;
+    int shadowResolution = 1024;
+    bool shadowsEnabled = true;
 };
 
 class RenderWorld final : public EngineModule {

@@ -59,6 +59,12 @@ CK_REGISTER_TYPE(Text, "Engine.Text") {
         .Field("richText", &Text::richText)
         .Field("horizontalOverflow", &Text::horizontalOverflow)
         .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("shrinkToFit", &Text::shrinkToFit)
+        .Field("minFontSize", &Text::minFontSize)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("shadowColor", &Text::shadowColor)
+        .Field("shadowOffset", &Text::shadowOffset)
         .Operation("SetText", &Text::SetText);
 }
 

@@ -36,6 +36,16 @@ class Text final : public Graphic {
     bool richText = true;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // Text too big for its rectangle is drawn smaller (down to `minFontSize`) until it fits,
+    // wrapping first when it wraps.
+    bool shrinkToFit = false;
+    int minFontSize = 10;
+    // Readability over busy 3D: an outline of `outlineWidth` units (0: none) and a drop
+    // shadow moved by `shadowOffset` (zero: none), drawn under the glyphs.
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
+    float outlineWidth = 0.0f;
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    Vector2 shadowOffset{0.0f, 0.0f};
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
