@@ -553,6 +553,25 @@ Json Definitions() {
     return defs;
 }
 
+// Every closed object takes notes for people ("//", "_comment") too, as loading does.
+void AllowNotes(Json& schema) {
+    if (schema.is_object()) {
+        auto closed = schema.find("additionalProperties");
+        auto props = schema.find("properties");
+        if (closed != schema.end() && *closed == false && props != schema.end() &&
+            props->is_object()) {
+            const Json note = {{"description", "a note for people; loading ignores it"}};
+            (*props)["//"] = note;
+            (*props)["_comment"] = note;
+        }
+        for (auto& [key, value] : schema.items())
+            AllowNotes(value);
+    } else if (schema.is_array()) {
+        for (Json& item : schema)
+            AllowNotes(item);
+    }
+}
+
 }  // namespace
 
 Json FileSchema(SchemaKind kind) {
@@ -566,6 +585,7 @@ Json FileSchema(SchemaKind kind) {
     const auto index = static_cast<std::size_t>(kind);
     schema["title"] = kTitles[index];
     schema["definitions"] = Definitions();
+    AllowNotes(schema["definitions"]);
     if (kind != SchemaKind::All) {
         schema["$ref"] = "#/definitions/" + std::string(kRoots[index]);
         return schema;

@@ -272,6 +272,16 @@ std::filesystem::path AssetDatabase::ResolveScene(std::string_view nameOrPath) c
     return IsRegularFile(path) ? path : std::filesystem::path();
 }
 
+const Json* AssetDatabase::CommentsOf(const Object& object) const {
+    auto it = comments_.find(object.InstanceId());
+    return it == comments_.end() ? nullptr : &it->second;
+}
+
+const Json* AssetDatabase::CommentsOf(const Scene& scene) const {
+    auto it = sceneComments_.find(&scene);
+    return it == sceneComments_.end() ? nullptr : &it->second;
+}
+
 bool AssetDatabase::Install(Engine& engine) {
     AssetDatabase& db = Of(engine);
     Problems problems;

@@ -103,6 +103,12 @@ class AssetDatabase final : public EngineModule {
     Problems CheckFile(const std::filesystem::path& file);
     Problems CheckText(std::string_view text, const std::string& file, AssetFileKind kind);
 
+    // Notes ("//" or "_comment" members) read with an entity or component, as
+    // {"": the object's own, "fields": a component's fields'}, and with a scene's top
+    // object; nullptr when there were none. WriteScene writes them back.
+    const Json* CommentsOf(const Object& object) const;
+    const Json* CommentsOf(const Scene& scene) const;
+
     // A scene in the file format; fields equal to their defaults are left out. Template
     // instances are written as the entities they became. References that cannot be
     // written (to objects of other scenes) become none, numbers that are not finite become
@@ -154,6 +160,11 @@ class AssetDatabase final : public EngineModule {
     std::vector<std::string> newAssets_;
     std::unordered_set<std::string> failedTemplates_;
     std::unordered_set<std::string> failedAssets_;
+    // By instance id, never reused in a run; a scene's own until it unloads.
+    std::unordered_map<std::uint64_t, Json> comments_;
+    std::unordered_map<const Scene*, Json> sceneComments_;
+
+    void OnSceneUnloading(Scene& scene) override { sceneComments_.erase(&scene); }
 };
 
 }  // namespace ck

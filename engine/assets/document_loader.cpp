@@ -112,6 +112,22 @@ const TypeInfo* DocumentLoader::FindType(const Json& name, const char* what) {
     return type;
 }
 
+void DocumentLoader::KeepComments(const Object& object) {
+    // The notes of the object itself, and of a component's "fields", go back into the file
+    // when the scene is saved.
+    std::vector<std::string> path = ctx_.PathParts();
+    Json kept = Json::object();
+    if (const Json* own = doc_.CommentsAt(path))
+        kept[""] = *own;
+    if (dynamic_cast<const Component*>(&object)) {
+        path.push_back("fields");
+        if (const Json* fields = doc_.CommentsAt(path))
+            kept["fields"] = *fields;
+    }
+    if (!kept.empty())
+        db_.comments_[object.InstanceId()] = std::move(kept);
+}
+
 void DocumentLoader::RegisterId(const Json& owner, Object* object) {
     auto it = owner.find("id");
     if (it == owner.end())
@@ -196,6 +212,7 @@ Entity* DocumentLoader::BuildEntity(const Json& e, Scene& scene, Transform* pare
     if (building_ && !building_->root.IsSet())
         building_->root = RefBase(entity);  // templates may refer to themselves from here on
     RegisterId(e, entity);
+    KeepComments(*entity);
     if (record) {
         // "instance/inner" names the clone of the template's object "inner".
         if (auto it = e.find("id"); it != e.end() && it->is_string()) {
@@ -401,6 +418,7 @@ void DocumentLoader::BuildComponent(const Json& c, Entity& entity) {
     made.release();
     CloneAccess::Attach(entity, std::unique_ptr<Component>(component));
     RegisterId(c, component);
+    KeepComments(*component);
     if (auto it = c.find("enabled"); it != c.end()) {
         PathScope scope(ctx_, "enabled");
         if (it->is_boolean()) {
@@ -765,6 +783,8 @@ bool DocumentLoader::BuildScene(Scene& scene) {
         DestroyBuilt();
         return false;
     }
+    if (const Json* notes = doc_.CommentsAt({}))
+        db_.sceneComments_[&scene] = *notes;
     return true;
 }
 

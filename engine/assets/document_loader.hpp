@@ -106,6 +106,7 @@ class DocumentLoader {
     void ApplyOverride(const PendingOverride& o);
     void ReadFields(Object& object, const TypeInfo& type, const Json& fields);
     void RegisterId(const Json& owner, Object* object);
+    void KeepComments(const Object& object);
     void RegisterIdsAsFailed(const Json& e);
     void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const char* what);
     const TypeInfo* FindType(const Json& name, const char* what);

@@ -115,6 +115,14 @@ class JsonParser {
         return ok;
     }
 
+    // Forgets the values from position-table index `mark` on (and notes inside them).
+    void Discard(std::size_t mark) {
+        doc_.offsets_.resize(mark);
+        doc_.sizes_.resize(mark);
+        if (!doc_.comments_.empty())
+            std::erase_if(doc_.comments_, [mark](const auto& kv) { return kv.first >= mark; });
+    }
+
     bool Deeper(int depth) {
         if (depth <= limits_.maxDepth)
             return true;
@@ -126,6 +134,8 @@ class JsonParser {
     bool Object(Json& out, int depth) {
         if (!Deeper(depth))
             return false;
+        const std::size_t self = doc_.offsets_.size() - 1;  // pushed by Value
+        Json* notes = nullptr;
         ++p_;  // '{'
         // One member buffer per depth, reused: the map's own vector holds const keys, so
         // growing it would copy whole subtrees, while this one moves them.
@@ -152,7 +162,22 @@ class JsonParser {
             ++p_;
             SkipSpace();
             bool duplicate = false;
-            if (members.size() < 16) {
+            if (JsonDocument::IsCommentKey(key)) {
+                // A note: kept aside (out of the position table too), with its object.
+                if (notes && notes->contains(key)) {
+                    Report(keyOffset, fmt::format("duplicate key \"{}\"", key));
+                    failed_ = true;
+                }
+                const std::size_t mark = doc_.offsets_.size();
+                Json note;
+                if (!Value(note, depth))
+                    return false;
+                Discard(mark);
+                if (!notes)
+                    notes = &doc_.comments_.emplace(self, Json::object()).first->second;
+                if (!notes->contains(key))
+                    (*notes)[key] = std::move(note);
+            } else if (members.size() < 16) {
                 duplicate = std::any_of(members.begin(), members.end(),
                                         [&](const auto& m) { return m.first == key; });
             } else {
@@ -162,7 +187,9 @@ class JsonParser {
                 }
                 duplicate = !keys.insert(key).second;
             }
-            if (duplicate) {
+            if (JsonDocument::IsCommentKey(key)) {
+                // Taken above.
+            } else if (duplicate) {
                 // Reported, parsed, dropped (from the position table too).
                 Report(keyOffset, fmt::format("duplicate key \"{}\"", key));
                 failed_ = true;
@@ -170,8 +197,7 @@ class JsonParser {
                 Json discarded;
                 if (!Value(discarded, depth))
                     return false;
-                doc_.offsets_.resize(mark);
-                doc_.sizes_.resize(mark);
+                Discard(mark);
             } else {
                 members.emplace_back(std::move(key), Json());
                 if (!Value(members.back().second, depth))
@@ -425,6 +451,7 @@ bool JsonDocument::Parse(std::string_view text, std::string file, Problems& prob
     root_ = Json();
     offsets_.clear();
     sizes_.clear();
+    comments_.clear();
     file_ = std::move(file);
     newlines_.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -445,6 +472,7 @@ bool JsonDocument::Parse(std::string_view text, std::string file, Problems& prob
         root_ = Json();
         offsets_.clear();
         sizes_.clear();
+        comments_.clear();
         return false;
     }
     return true;
@@ -480,6 +508,49 @@ int JsonDocument::LineAt(std::size_t offset) const {
         std::lower_bound(newlines_.begin(), newlines_.end(),
                          static_cast<std::uint32_t>(std::min<std::size_t>(offset, UINT32_MAX)));
     return static_cast<int>(it - newlines_.begin()) + 1;
+}
+
+std::size_t JsonDocument::NodeOf(const std::vector<std::string>& path) const {
+    if (offsets_.empty())
+        return std::string::npos;
+    const Json* value = &root_;
+    std::size_t node = 0;
+    for (const std::string& part : path) {
+        std::size_t index = 0;
+        if (value->is_object()) {
+            bool found = false;
+            for (auto it = value->begin(); it != value->end(); ++it, ++index) {
+                if (it.key() == part) {
+                    found = true;
+                    value = &*it;
+                    break;
+                }
+            }
+            if (!found)
+                return std::string::npos;
+        } else if (value->is_array()) {
+            auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (ec != std::errc() || end != part.data() + part.size() || index >= value->size())
+                return std::string::npos;
+            value = &(*value)[index];
+        } else {
+            return std::string::npos;
+        }
+        std::size_t child = node + 1;
+        for (std::size_t i = 0; i < index && child < sizes_.size(); ++i)
+            child += sizes_[child];
+        if (child >= offsets_.size())
+            return std::string::npos;
+        node = child;
+    }
+    return node;
+}
+
+const Json* JsonDocument::CommentsAt(const std::vector<std::string>& path) const {
+    if (comments_.empty())
+        return nullptr;
+    auto it = comments_.find(NodeOf(path));
+    return it == comments_.end() ? nullptr : &it->second;
 }
 
 int JsonDocument::LineOf(const std::vector<std::string>& path) const {

@@ -2,14 +2,17 @@
 // A JSON document read from an asset file, remembering where every value starts so that
 // problems found later (by path inside the document) can name their line.
 //
-// Parsing is strict JSON (UTF-8, no comments) and refuses, with the line: malformed text,
-// duplicate keys, numbers that do not fit a double, nesting deeper than a limit, and files
-// over a size limit.
+// Parsing is strict JSON (UTF-8) and refuses, with the line: malformed text, duplicate keys,
+// numbers that do not fit a double, nesting deeper than a limit, and files over a size limit.
+//
+// Notes for people: a member named "//" or "_comment", in any object, is taken out of the
+// tree (so no reader sees it) and kept aside with the object it was in (CommentsAt).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/problem.hpp"
@@ -45,6 +48,12 @@ class JsonDocument {
     // The 1-based line of a byte offset.
     int LineAt(std::size_t offset) const;
 
+    // Whether a member name is a note for people ("//" or "_comment").
+    static bool IsCommentKey(std::string_view key) { return key == "//" || key == "_comment"; }
+    // The notes of the object at `path`, as an object of them in file order; nullptr when
+    // it has none (or the path leads to no object).
+    const Json* CommentsAt(const std::vector<std::string>& path) const;
+
   private:
     friend class JsonParser;
 
@@ -60,6 +69,11 @@ class JsonDocument {
     std::vector<std::uint32_t> sizes_;
     std::string file_;
     std::vector<std::uint32_t> newlines_;  // byte offsets of '\n'
+    // Notes by the position-table index of the object that held them.
+    std::unordered_map<std::size_t, Json> comments_;
+
+    // The position-table index of the value at `path`, or npos when the path leads nowhere.
+    std::size_t NodeOf(const std::vector<std::string>& path) const;
 };
 
 }  // namespace ck

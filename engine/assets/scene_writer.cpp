@@ -156,9 +156,29 @@ double TidyDegrees(float degrees) {
     return d;
 }
 
+// `out` with the notes first, as a person reading the file expects them.
+Json WithNotes(const Json* notes, Json out) {
+    if (!notes || !notes->is_object() || notes->empty())
+        return out;
+    Json merged = *notes;
+    for (auto it = out.begin(); it != out.end(); ++it)
+        merged[it.key()] = std::move(it.value());
+    return merged;
+}
+
 class SceneWriter {
   public:
-    SceneWriter(SaveContext& ctx, Problems* problems) : ctx_(ctx), problems_(problems) {}
+    SceneWriter(const AssetDatabase& db, SaveContext& ctx, Problems* problems)
+        : db_(db), ctx_(ctx), problems_(problems) {}
+
+    // The notes read with `object` under `part` ("" for its own), or nullptr.
+    const Json* Notes(const Object& object, const char* part) const {
+        const Json* kept = db_.CommentsOf(object);
+        if (!kept)
+            return nullptr;
+        auto it = kept->find(part);
+        return it == kept->end() ? nullptr : &*it;
+    }
 
     Json WriteEntity(const Entity& e) {
         Json out = Json::object();
@@ -218,7 +238,7 @@ class SceneWriter {
         }
         if (!children.empty())
             out["children"] = std::move(children);
-        return out;
+        return WithNotes(Notes(e, ""), std::move(out));
     }
 
   private:
@@ -249,9 +269,10 @@ class SceneWriter {
                     NotFinite(fmt::format("{}: {}.{}", e.GetName(), type.Name(), f.name));
                 fields[f.name] = std::move(value);
             });
-        if (!fields.empty())
-            out["fields"] = std::move(fields);
-        return out;
+        const Json* fieldNotes = Notes(c, "fields");
+        if (!fields.empty() || fieldNotes)
+            out["fields"] = WithNotes(fieldNotes, std::move(fields));
+        return WithNotes(Notes(c, ""), std::move(out));
     }
 
     // Field values of a freshly made object of the type, to leave out what equals them.
@@ -269,6 +290,7 @@ class SceneWriter {
         return defaults_.emplace(&type, std::move(values)).first->second;
     }
 
+    const AssetDatabase& db_;
     SaveContext& ctx_;
     Problems* problems_;
     std::unordered_map<const TypeInfo*, Json> defaults_;
@@ -294,12 +316,13 @@ Json AssetDatabase::WriteScene(const Scene& scene, Problems* problems) const {
     }
     SaveContext ctx(*this, problems);
     AssignIds(all, refs, ctx);
-    SceneWriter writer(ctx, problems);
+    SceneWriter writer(*this, ctx, problems);
     Json entities = Json::array();
     for (Entity* e : roots)
         entities.push_back(writer.WriteEntity(*e));
     Json out = Json::object();
     out["entities"] = std::move(entities);
+    out = WithNotes(CommentsOf(scene), std::move(out));
     TidyFloats(out);
     if (problems) {
         for (Problem& p : *problems) {

@@ -96,5 +96,38 @@ TEST(JsonDocumentTest, LinesOfValuesByPath) {
     EXPECT_EQ(doc.LineOf({"a", "7"}), 1);
 }
 
+TEST(JsonDocumentTest, NotesAreTakenOutOfEveryObjectAndKeptWithIt) {
+    const char* text = R"({"//": "the top",
+ "a": {"_comment": ["two", "lines"], "b": 1},
+ "list": [{"//": {"_comment": "a note may hold anything"}, "c": 2}, 3],
+ "d": 4})";
+    JsonDocument doc;
+    Problems problems;
+    ASSERT_TRUE(doc.Parse(text, "t.json", problems)) << problems.front().ToString();
+    // No reader sees a note.
+    EXPECT_EQ(doc.Root(), Json::parse(R"({"a": {"b": 1}, "list": [{"c": 2}, 3], "d": 4})"));
+    ASSERT_NE(doc.CommentsAt({}), nullptr);
+    EXPECT_EQ(*doc.CommentsAt({}), Json::parse(R"({"//": "the top"})"));
+    ASSERT_NE(doc.CommentsAt({"a"}), nullptr);
+    EXPECT_EQ(*doc.CommentsAt({"a"}), Json::parse(R"({"_comment": ["two", "lines"]})"));
+    ASSERT_NE(doc.CommentsAt({"list", "0"}), nullptr);
+    EXPECT_EQ(*doc.CommentsAt({"list", "0"}),
+              Json::parse(R"({"//": {"_comment": "a note may hold anything"}})"));
+    EXPECT_EQ(doc.CommentsAt({"list", "1"}), nullptr);
+    EXPECT_EQ(doc.CommentsAt({"nowhere"}), nullptr);
+    // The note inside a note belongs to no object of the document: the next object holds none.
+    EXPECT_EQ(doc.CommentsAt({"list"}), nullptr);
+    // Lines still point at the values after the notes.
+    EXPECT_EQ(doc.LineOf({"a", "b"}), 2);
+    EXPECT_EQ(doc.LineOf({"list", "0", "c"}), 3);
+    EXPECT_EQ(doc.LineOf({"d"}), 4);
+
+    JsonDocument twice;
+    Problems duplicate;
+    EXPECT_FALSE(twice.Parse("{\"//\": 1,\n\"//\": 2}", "t.json", duplicate));
+    ASSERT_EQ(duplicate.size(), 1u);
+    EXPECT_EQ(duplicate[0].ToString(), "t.json:2: duplicate key \"//\"");
+}
+
 }  // namespace
 }  // namespace ck::test

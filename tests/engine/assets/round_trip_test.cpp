@@ -109,6 +109,43 @@ TEST_F(RoundTripTest, LoadSaveLoadGivesTheSameScene) {
     EXPECT_EQ(db().GetAsset<TestData>("settings")->score, 7);
 }
 
+TEST_F(RoundTripTest, NotesLoadAnywhereAndThoseOfTheSceneEntitiesAndComponentsAreSaved) {
+    Template("crate", R"({"//": "a crate", "entities": [{"_comment": "its root", "name": "Crate",
+        "components": [{"//": "x", "type": "Probe", "fields": {"//": "y", "value": 1}}]}]})");
+    Data("settings", R"({"//": "shared", "type": "Tests.Assets.TestData",
+        "fields": {"_comment": "five", "score": 5}})");
+    Scene("noted", R"({"//": "what this scene shows",
+  "entities": [
+    {"//": "the one that counts", "_comment": ["by hand", "twice"], "name": "Counter",
+     "components": [
+       {"//": "counts", "id": "all", "type": "AllKinds",
+        "fields": {"//": "the count starts at two", "count": 2,
+          "stats": {"//": "a record", "hp": 3},
+          "data": {"//": "a reference", "asset": "settings"},
+          "onCount": [{"//": "a listener", "target": {"ref": "probe"}, "operation": "Ping"}]}},
+       {"id": "probe", "type": "Probe"}]},
+    {"//": "an instance", "template": "crate", "overrides": {"//": "none really"}}]})");
+    ASSERT_TRUE(LoadScene("noted")) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(Find("Counter")->GetComponent<AllKinds>()->count, 2);
+
+    const Json saved = db().WriteScene(engine.ActiveScene());
+    EXPECT_EQ(saved["//"], "what this scene shows");
+    const Json& counter = saved["entities"][0];
+    EXPECT_EQ(counter.begin().key(), "//");  // notes come first, as they were written
+    EXPECT_EQ(counter["//"], "the one that counts");
+    EXPECT_EQ(counter["_comment"], Json::parse(R"(["by hand", "twice"])"));
+    const Json& component = counter["components"][0];
+    EXPECT_EQ(component["//"], "counts");
+    EXPECT_EQ(component["fields"]["//"], "the count starts at two");
+    EXPECT_EQ(component["fields"]["count"], 2);
+    EXPECT_EQ(saved["entities"][1]["//"], "an instance");
+
+    // What was saved loads again and saves the same.
+    Scene("copy", saved.dump(2));
+    ASSERT_TRUE(LoadScene("copy")) << saved.dump(2) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(db().WriteScene(engine.ActiveScene()), saved);
+}
+
 TEST_F(RoundTripTest, FieldsEqualToTheirDefaultsAreLeftOut) {
     Scene("plain", R"({"entities": [{"name": "E", "components": [
         {"type": "AllKinds", "fields": {"count": 0, "text": "default", "ratio": 2.5}}]}]})");
