@@ -289,8 +289,10 @@ int main(int argc, char** argv) {
 
     ck::app::PlayOptions play;
     std::string playSize;
-    CLI::App* playCmd =
-        app.add_subcommand("play", "Play a scene in a window (F1 frame rate, P pause)");
+    CLI::App* playCmd = app.add_subcommand(
+        "play",
+        "Play a scene in a window (F1 frame rate, P pause, F5 reload; saved asset files "
+        "reload by themselves)");
     playCmd->add_option("scene", play.scene, "Scene name (from build.json) or .scene.json file")
         ->required();
     playCmd->add_option("--size", playSize,

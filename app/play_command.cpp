@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/hot_reload.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/video_driver.hpp"
@@ -66,7 +67,31 @@ int RunPlay(const PlayOptions& options) {
         std::optional<InputRecorder> recorder;
         if (!options.recordScript.empty())
             recorder.emplace(engine);
-        status = platform::WindowLoop(*window, engine, loop).Run();
+        platform::WindowLoop windowLoop(*window, engine, loop);
+        // Saving a scene, template or data-asset file reloads it in place; F5 by hand.
+        HotReload reload(engine);
+        auto show = [&](const ReloadResult& r) {
+            if (r.reloaded) {
+                windowLoop.ShowNotice(fmt::format("reloaded ({:.0f} ms)", r.milliseconds), 1.5);
+            } else if (r.refused) {
+                std::string text = "edit refused: the scene keeps running\n";
+                for (std::size_t i = 0; i < r.problems.size() && i < 8; ++i)
+                    text += r.problems[i] + "\n";
+                if (r.problems.size() > 8)
+                    text += fmt::format("... and {} more\n", r.problems.size() - 8);
+                for (const std::string& p : r.problems)
+                    std::cerr << p << "\n";
+                windowLoop.ShowNotice(text, 8.0);
+            }
+        };
+        windowLoop.SetFrameHook([&](double now) { show(reload.Poll(now)); });
+        windowLoop.SetKeyHook([&](KeyCode key) {
+            if (key != KeyCode::F5)
+                return false;
+            show(reload.ReloadNow());
+            return true;
+        });
+        status = windowLoop.Run();
         if (recorder) {
             recorder->Stop();
             try {

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_database.hpp"
+#include "engine/core/errors.hpp"
 
 #include <fmt/format.h>
 
@@ -443,6 +444,27 @@ void AssetDatabase::EndLoad(bool ok) {
         assets_.erase(*it);
         std::erase(assetOrder_, *it);
     }
+}
+
+void AssetDatabase::ForgetTemplates() {
+    if (loadDepth_ > 0)
+        throw InvalidOperationError("templates cannot be forgotten during a load");
+    for (auto& [name, record] : templates_) {
+        if (Object* root = record->root.GetObject())
+            Engine::Current().DestroyImmediate(root);
+    }
+    templates_.clear();
+}
+
+bool AssetDatabase::ForgetAsset(std::string_view name) {
+    if (loadDepth_ > 0)
+        throw InvalidOperationError("a data asset cannot be forgotten during a load");
+    auto it = assets_.find(std::string(name));
+    if (it == assets_.end())
+        return false;
+    assets_.erase(it);
+    std::erase(assetOrder_, std::string(name));
+    return true;
 }
 
 std::string AssetDatabase::TemplateCycle(std::string_view name) const {

@@ -104,6 +104,12 @@ class AssetDatabase final : public EngineModule {
     const std::string* DataAssetName(const Object& asset) const;
     std::vector<Asset*> LoadedAssets() const;
 
+    // For hot reload: drop every loaded template (the instances already made stay as they
+    // are), or one data asset (references to it go to none), so that the next load reads
+    // the files again. Not while a load is under way.
+    void ForgetTemplates();
+    bool ForgetAsset(std::string_view name);
+
     // Validates a file of any kind (by its name) without keeping anything it loads.
     Problems CheckFile(const std::filesystem::path& file);
     Problems CheckText(std::string_view text, const std::string& file, AssetFileKind kind);

@@ -85,9 +85,24 @@ SourceIndex& Index() {
     return index;
 }
 
+// "Score Counter"; with two or more of a type on one entity, its place among them too
+// ("Score Counter[1]"), so their lines can be told apart.
 std::string ObjectLabel(const Object& o) {
     const TypeInfo* type = o.Type();
     std::string typeName = type ? type->ShortName() : o.TypeName();
+    if (const auto* component = dynamic_cast<const Component*>(&o); component && type) {
+        int same = 0;
+        int index = 0;
+        for (const auto& c : component->GetEntity().Components()) {
+            if (c->Type() != type)
+                continue;
+            if (c.get() == component)
+                index = same;
+            ++same;
+        }
+        if (same > 1)
+            typeName += fmt::format("[{}]", index);
+    }
     return fmt::format("{} {}", std::string(o.Name()), typeName);
 }
 

@@ -29,6 +29,11 @@ bool WindowLoop::OnKey(KeyCode key) {
     return hook_ && hook_(key);
 }
 
+void WindowLoop::ShowNotice(std::string text, double seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = FrameClock::Now() + seconds;
+}
+
 int WindowLoop::Run() {
     window_.MakeCurrent();
     EventPump pump(window_);
@@ -68,7 +73,12 @@ int WindowLoop::Run() {
         suspended = false;
 
         const double delta = clock.Tick();
-        if (showFps_) {
+        if (frameHook_)
+            frameHook_(FrameClock::Now());
+        const bool noticing = !notice_.empty() && FrameClock::Now() < noticeUntil_;
+        if (noticing) {
+            renderer.SetOverlayText(notice_ + (paused_ ? "\nPAUSED (P)" : ""));
+        } else if (showFps_) {
             const double now = FrameClock::Now();
             if (shownAt < 0.0 || now - shownAt > 0.25 || renderer.OverlayText().empty()) {
                 shownAt = now;

@@ -5,6 +5,7 @@
 // Closing the window (or Engine::RequestQuit) ends the loop and runs the application-quit
 // callbacks once.
 #include <functional>
+#include <string>
 
 #include "engine/input/key_code.hpp"
 
@@ -34,6 +35,12 @@ class WindowLoop {
     // from the game.
     using KeyHook = std::function<bool(KeyCode key)>;
     void SetKeyHook(KeyHook hook) { hook_ = std::move(hook); }
+    // Called once a frame before the engine steps, with the real time in seconds (e.g. to
+    // look for edited files).
+    using FrameHook = std::function<void(double now)>;
+    void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+    // A message over the game for `seconds` of real time (reload results, problems).
+    void ShowNotice(std::string text, double seconds = 4.0);
 
     // Runs until the window closes or the engine asks to quit; returns the exit code (0).
     int Run();
@@ -50,6 +57,9 @@ class WindowLoop {
     Engine& engine_;
     LoopOptions options_;
     KeyHook hook_;
+    FrameHook frameHook_;
+    std::string notice_;
+    double noticeUntil_ = -1.0;
     bool paused_ = false;
     bool showFps_ = false;
 };

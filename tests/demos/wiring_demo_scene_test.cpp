@@ -5,6 +5,7 @@
 #include "demos/wiring/wiring_components.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/event_trace.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace ck::test {
@@ -40,17 +41,20 @@ TEST_F(WiringDemoSceneTest, TheClockTicksThreeTimesThenTheCounterStopsIt) {
     EXPECT_THAT(InfoLines(), ::testing::ElementsAre("tick 1", "tick 2", "tick 3",
                                                     "three ticks: stopping the clock"));
     EXPECT_TRUE(log.Records().back().contextName == "Announcer");
+    // The counter's figure reaches the screen through a format, not a component per figure.
+    EXPECT_EQ(engine.Find("Canvas/Count")->GetComponent<Text>()->GetText(), "Ticks: 3 / 3");
 }
 
 TEST_F(WiringDemoSceneTest, TracingLogsEveryWiredDelivery) {
     EventTrace::Enable();
     Frames(60);
-    EXPECT_THAT(InfoLines(),
-                ::testing::ElementsAre(
-                    "trace: frame 60: Clock IntervalTimer.onElapsed -> Announcer "
-                    "LogMessage.WriteNumber(event)",
-                    "tick 1",
-                    "trace: frame 60: Clock IntervalTimer.onElapsed -> Score Counter.Increment()"));
+    EXPECT_THAT(
+        InfoLines(),
+        ::testing::ElementsAre(
+            "trace: frame 60: Clock IntervalTimer.onElapsed -> Announcer "
+            "LogMessage.WriteNumber(event)",
+            "tick 1", "trace: frame 60: Clock IntervalTimer.onElapsed -> Score Counter.Increment()",
+            "trace: frame 60: Score Counter.onChanged -> Count TextFormat.SetInt(event)"));
     Frames(120);
     EXPECT_THAT(InfoLines(),
                 ::testing::IsSupersetOf(
@@ -58,6 +62,33 @@ TEST_F(WiringDemoSceneTest, TracingLogsEveryWiredDelivery) {
                                  "LogMessage.WriteText(\"three ticks: stopping the clock\")"),
                      std::string("trace: frame 180: Score Counter.onReached -> Clock "
                                  "IntervalTimer.SetEnabled(false)")}));
+}
+
+}  // namespace
+}  // namespace ck::test
+
+namespace ck::test {
+namespace {
+
+TEST(EventTraceTest, ComponentsOfOneTypeOnAnEntityAreToldApartByTheirPlace) {
+    Engine engine;
+    Entity* board = engine.ActiveScene().CreateEntity("Board");
+    auto* first = board->AddComponent<Counter>();
+    auto* second = board->AddComponent<Counter>();
+    auto* log = engine.ActiveScene().CreateEntity("Log")->AddComponent<LogMessage>();
+    ASSERT_TRUE(first->onReached.AddWiredListener(second, "Increment"));
+    ASSERT_TRUE(second->onChanged.AddWiredListener(log, "WriteNumber", ListenerArgument::Event));
+    first->target = 1;
+    std::vector<std::string> lines;
+    Connection sink = Log::AddSink([&](const LogRecord& r) { lines.push_back(r.message); });
+    EventTrace::Enable();
+    first->Increment();
+    EventTrace::Disable();
+    EXPECT_THAT(
+        lines, ::testing::Contains("trace: frame 0: Board Counter[0].onReached -> Board Counter[1]."
+                                   "Increment()"));
+    EXPECT_THAT(lines, ::testing::Contains("trace: frame 0: Board Counter[1].onChanged -> Log "
+                                           "LogMessage.WriteNumber(event)"));
 }
 
 }  // namespace
