@@ -77,9 +77,9 @@ struct Drag {
         return i <= 0 ? time : i <= steps ? StepTime(i) : time + duration;
     }
 
-    // A touch drag: begin, `steps` moves, end. A mouse drag: move to the start, press,
-    // `steps` moves, release.
-    TimedInputEvent EventAt(std::size_t k) const {
+    // The k-th event (at TimeAt(k)). A touch drag: begin, `steps` moves, end. A mouse drag:
+    // move to the start, press, `steps` moves, release.
+    InputEvent EventAt(std::size_t k) const {
         const int i = static_cast<int>(k);
         InputEvent e;
         if (mouse) {
@@ -89,31 +89,31 @@ struct Drag {
                     e.position = from;
                 else
                     e.button = button;
-                return {time, e};
+                return e;
             }
             if (i <= steps + 1) {
                 e.type = InputEventType::MouseMove;
                 e.position = At(i - 1);
-                return {StepTime(i - 1), e};
+                return e;
             }
             e.type = InputEventType::MouseUp;
             e.button = button;
-            return {time + duration, e};
+            return e;
         }
         e.fingerId = finger;
         if (i == 0) {
             e.type = InputEventType::TouchBegin;
             e.position = from;
-            return {time, e};
+            return e;
         }
         if (i <= steps) {
             e.type = InputEventType::TouchMove;
             e.position = At(i);
-            return {StepTime(i), e};
+            return e;
         }
         e.type = InputEventType::TouchEnd;
         e.position = to;
-        return {time + duration, e};
+        return e;
     }
 };
 
@@ -160,9 +160,9 @@ struct EventSink {
         return run.drag >= 0 ? drags[static_cast<std::size_t>(run.drag)].TimeAt(k)
                              : events[run.first + k].time;
     }
-    TimedInputEvent EventAt(const Run& run, std::size_t k) const {
+    InputEvent EventAt(const Run& run, std::size_t k) const {
         return run.drag >= 0 ? drags[static_cast<std::size_t>(run.drag)].EventAt(k)
-                             : events[run.first + k];
+                             : events[run.first + k].event;
     }
 
     // Every event in time order; events of one time keep the file's order.
@@ -177,10 +177,15 @@ struct EventSink {
         auto before = [](const Cursor& a, const Cursor& b) {
             return a.time < b.time || (a.time == b.time && a.run < b.run);
         };
+        // Runs wait, by their first event, until the merge reaches them, so the heap holds only
+        // the runs that overlap in time.
+        std::vector<Cursor> waiting;
+        waiting.reserve(runs.size());
+        for (std::size_t r = 0; r < runs.size(); ++r)
+            waiting.push_back(Cursor{TimeAt(runs[r], 0), r, 0});
+        std::sort(waiting.begin(), waiting.end(), before);
         std::vector<Cursor> heap;
         heap.reserve(runs.size());
-        for (std::size_t r = 0; r < runs.size(); ++r)
-            heap.push_back(Cursor{TimeAt(runs[r], 0), r, 0});
         auto siftDown = [&](std::size_t i) {
             const Cursor moving = heap[i];
             for (;;) {
@@ -196,21 +201,33 @@ struct EventSink {
             }
             heap[i] = moving;
         };
-        for (std::size_t i = heap.size() / 2; i-- > 0;)
-            siftDown(i);
+        auto push = [&](const Cursor& cursor) {
+            std::size_t i = heap.size();
+            heap.push_back(cursor);
+            while (i > 0 && before(cursor, heap[(i - 1) / 2])) {
+                heap[i] = heap[(i - 1) / 2];
+                i = (i - 1) / 2;
+            }
+            heap[i] = cursor;
+        };
         std::vector<TimedInputEvent> sorted;
         sorted.reserve(total);
-        while (!heap.empty()) {
+        std::size_t next = 0;
+        for (;;) {
+            while (next < waiting.size() && (heap.empty() || before(waiting[next], heap.front())))
+                push(waiting[next++]);
+            if (heap.empty())
+                break;
             Cursor& top = heap.front();
             const Run& run = runs[top.run];
-            sorted.push_back(EventAt(run, top.k));
+            sorted.push_back(TimedInputEvent{top.time, EventAt(run, top.k)});
             if (++top.k < run.count) {
                 top.time = TimeAt(run, top.k);
             } else {
                 top = heap.back();
                 heap.pop_back();
                 if (heap.empty())
-                    break;
+                    continue;
             }
             siftDown(0);
         }

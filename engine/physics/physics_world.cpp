@@ -485,7 +485,14 @@ void WorldImpl::Unplace(Collider& c, bool /*keepPairs*/) {
             WakeAround(b->rb.get());
         EraseValue(b->parts, &c);
         auto it = std::find(b->shapeParts.begin(), b->shapeParts.end(), &c);
-        if (it != b->shapeParts.end() && b->rb) {
+        // Leaving together with its body's entity (destroyed now or at the end of this
+        // frame, before another step): the body goes too, so rebuilding its shape and
+        // putting it back into the world first would be wasted.
+        const bool bodyGoes =
+            s.body && s.body->GetEntity().IsDestroyPending() && c.GetEntity().IsDestroyPending();
+        if (it != b->shapeParts.end() && b->rb && bodyGoes) {
+            b->shapeParts.erase(it);
+        } else if (it != b->shapeParts.end() && b->rb) {
             // Its shape goes with it, so it leaves the simulated shape now.
             if (b->compound && b->rb->getCollisionShape() == b->compound.get()) {
                 int index = static_cast<int>(it - b->shapeParts.begin());
