@@ -1,5 +1,8 @@
 #include "engine/anim/animator.hpp"
 
+#include "engine/anim/animator_pose_source.hpp"
+#include "engine/anim/two_bone_ik.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -455,6 +458,23 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
     return nullptr;
 }
 
+void Animator::Pose(float dt) {
+    posed_ = false;
+    std::vector<RefBase> sources;
+    for (const auto& c : GetEntity().Components()) {
+        if (ComponentCast<AnimatorPoseSource>(c.get()))
+            sources.emplace_back(c.get());
+    }
+    for (const RefBase& r : sources) {
+        auto* c = static_cast<Component*>(r.GetObject());
+        if (!c || !c->IsActiveAndEnabled())
+            continue;
+        posed_ = true;
+        auto* source = ComponentCast<AnimatorPoseSource>(c);
+        Engine::Guard(c, [&] { source->OnAnimatorPose(*this, dt); });
+    }
+}
+
 void Animator::RunIKPass() {
     EnsureBound();
     for (Goal& g : goals_) {
@@ -500,25 +520,59 @@ void Animator::RestoreRest(HumanBodyBones bone, Transform& t) {
 }
 
 void Animator::ApplyIK() {
+    auto restore = [&](HumanBodyBones bone, Transform& t) {
+        if (!posed_)
+            RestoreRest(bone, t);
+    };
     for (int g = 0; g < kAvatarIKGoalCount; ++g) {
         auto goal = static_cast<AvatarIKGoal>(g);
         Transform* t = GetBoneTransform(BoneOf(goal));
         if (!t)
             continue;
-        RestoreRest(BoneOf(goal), *t);
+        HumanBodyBones upperBone = HumanBodyBones::LeftUpperArm;
+        HumanBodyBones lowerBone = HumanBodyBones::LeftLowerArm;
+        switch (goal) {
+            case AvatarIKGoal::LeftHand:
+                break;
+            case AvatarIKGoal::RightHand:
+                upperBone = HumanBodyBones::RightUpperArm;
+                lowerBone = HumanBodyBones::RightLowerArm;
+                break;
+            case AvatarIKGoal::LeftFoot:
+                upperBone = HumanBodyBones::LeftUpperLeg;
+                lowerBone = HumanBodyBones::LeftLowerLeg;
+                break;
+            case AvatarIKGoal::RightFoot:
+                upperBone = HumanBodyBones::RightUpperLeg;
+                lowerBone = HumanBodyBones::RightLowerLeg;
+                break;
+        }
+        Transform* upper = GetBoneTransform(upperBone);
+        Transform* lower = GetBoneTransform(lowerBone);
         const Goal& gs = goals_[g];
-        if (gs.positionWeight > 0.0f)
-            t->SetPosition(glm::mix(t->Position(), gs.position, gs.positionWeight));
+        if (upper && lower) {
+            restore(upperBone, *upper);
+            restore(lowerBone, *lower);
+            restore(BoneOf(goal), *t);
+            if (gs.positionWeight > 0.0f) {
+                // The knee or elbow keeps bending the way it bends now.
+                Vector3 a = upper->Position(), b = lower->Position(), c = t->Position();
+                Vector3 pole = b + (b - (a + c) * 0.5f);
+                SolveTwoBoneIK(*upper, *lower, *t, gs.position, pole, gs.positionWeight);
+            }
+        } else {
+            restore(BoneOf(goal), *t);
+            if (gs.positionWeight > 0.0f)
+                t->SetPosition(glm::mix(t->Position(), gs.position, gs.positionWeight));
+        }
         if (gs.rotationWeight > 0.0f)
             t->SetRotation(Slerp(t->Rotation(), gs.rotation, gs.rotationWeight));
     }
     if (Transform* head = GetBoneTransform(HumanBodyBones::Head)) {
-        RestoreRest(HumanBodyBones::Head, *head);
-        float w = lookAtWeight_ * lookAtHeadWeight_;
-        Vector3 to = lookAtPosition_ - head->Position();
-        if (w > 0.0f && glm::length(to) > 1e-5f)
-            head->SetRotation(Slerp(head->Rotation(), LookRotation(to), w));
+        restore(HumanBodyBones::Head, *head);
+        LookAtBone(*head, lookAtPosition_, lookAtWeight_ * lookAtHeadWeight_);
     }
+    posed_ = false;
 }
 
 }  // namespace ck

@@ -96,7 +96,11 @@ class Animator : public Component {
     // --- Driven by the animation system (public for tests that step by hand). ---
     // Advances state times and takes trigger transitions.
     void Advance(float dt);
-    // Clears IK weights, runs the IK pass of every layer that asks for one, applies IK.
+    // Lets the entity's AnimatorPoseSource components write this frame's pose.
+    void Pose(float dt);
+    // Clears IK weights, runs the IK pass of every layer that asks for one, applies IK:
+    // a hand or foot goal bends its limb with the two-bone solver when the limb's upper and
+    // lower bones are mapped too, else moves the end bone alone.
     void RunIKPass();
     // Rebuilds the run-time state from the fields (parameters and weights to defaults).
     void Rebind();
@@ -161,6 +165,7 @@ class Animator : public Component {
     float lookAtEyesWeight_ = 0.0f;
     float lookAtClampWeight_ = 0.5f;
     bool inIKPass_ = false;
+    bool posed_ = false;  // a pose source wrote this frame's pose
     std::vector<RestPose> rest_;
 };
 

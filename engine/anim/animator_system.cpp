@@ -17,6 +17,8 @@ void AnimatorSystem::OnAnimate() {
             continue;
         Engine::Guard(a, [&] { a->Advance(dt); });
         if (r.Alive() && a->IsActiveAndEnabled())
+            Engine::Guard(a, [&] { a->Pose(dt); });
+        if (r.Alive() && a->IsActiveAndEnabled())
             Engine::Guard(a, [&] { a->RunIKPass(); });
     }
 }

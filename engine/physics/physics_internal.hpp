@@ -305,6 +305,8 @@ struct WorldImpl final : public btOverlapFilterCallback {
     void AddObject(btCollisionObject* object, int layer);
     void RemoveObject(btCollisionObject* object);
     void ReAddBody(BodyState& b);
+    // Takes the constraints on a body out of the world before the body goes.
+    void DetachJoints(btRigidBody& rb);
     void ApplyMassProperties(BodyState& b);
     void ApplyDamping(BodyState& b, float step);
     void ApplyGravity(BodyState& b);

@@ -9,6 +9,7 @@
 #include "engine/core/entity.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/physics_internal.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/wheel_collider.hpp"
@@ -108,6 +109,8 @@ WorldImpl::~WorldImpl() {
         s->pairs.clear();
     }
     for (BodyState* b : bodies) {
+        if (b->rb)
+            DetachJoints(*b->rb);
         if (b->inWorld)
             world.removeRigidBody(b->rb.get());
         b->inWorld = false;
@@ -232,6 +235,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
         b.triggers.clear();
         b.triggerSweep = 0.0f;
         b.wheels.clear();
+        DetachJoints(*b.rb);
         if (b.inWorld)
             world.removeRigidBody(b.rb.get());
         b.inWorld = false;
@@ -352,6 +356,15 @@ void WorldImpl::AddObject(btCollisionObject* object, int layer) {
 void WorldImpl::RemoveObject(btCollisionObject* object) {
     if (object->getBroadphaseHandle())
         world.removeCollisionObject(object);
+}
+
+void WorldImpl::DetachJoints(btRigidBody& rb) {
+    for (int i = rb.getNumConstraintRefs() - 1; i >= 0; --i) {
+        btTypedConstraint* c = rb.getConstraintRef(i);
+        world.removeConstraint(c);
+        if (auto* joint = static_cast<Joint*>(c->getUserConstraintPtr()))
+            joint->Detach();
+    }
 }
 
 void WorldImpl::ReAddBody(BodyState& b) {

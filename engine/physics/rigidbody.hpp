@@ -90,6 +90,7 @@ class Rigidbody final : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class Joint;
     friend struct physics_detail::WorldImpl;
     friend physics_detail::BodyState& physics_detail::State(const Rigidbody& r);
     // The simulated body, made at once if it is waiting; nullptr while the body is not in

@@ -222,6 +222,10 @@ void WorldImpl::SimulateWheelsOf(BodyState& b, float dt) {
         float& omega = wheel->angularVelocity_;
         omega += wheel->motorTorque / inertia * dt;
         omega *= std::max(0.0f, 1.0f - wheel->wheelDampingRate / inertia * dt);
+        if (wheel->maxRpm > 0.0f) {
+            float limit = wheel->maxRpm * kTwoPi / 60.0f;
+            omega = std::clamp(omega, -limit, limit);
+        }
         btVector3 up = ToBt(t.Up());
         btVector3 top = ToBt(t.TransformPoint(wheel->center));
         QueryFilter filter;
@@ -419,7 +423,8 @@ CK_REGISTER_TYPE(WheelCollider, "Engine.WheelCollider") {
         .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
         .Field("motorTorque", &WheelCollider::motorTorque)
         .Field("brakeTorque", &WheelCollider::brakeTorque)
-        .Field("steerAngle", &WheelCollider::steerAngle);
+        .Field("steerAngle", &WheelCollider::steerAngle)
+        .Field("maxRpm", &WheelCollider::maxRpm);
 }
 
 }  // namespace ck

@@ -62,6 +62,9 @@ class WheelCollider final : public Collider {
     float motorTorque = 0.0f;  // newton-metres, positive drives forward
     float brakeTorque = 0.0f;  // newton-metres, never negative
     float steerAngle = 0.0f;   // degrees about the entity's up, positive to the right
+    // The wheel never spins faster than this either way, so a driven wheel in the air does
+    // not wind up without bound (0 or less: no limit).
+    float maxRpm = 1500.0f;
 
     // Revolutions per minute, positive when rolling forward.
     float Rpm() const;

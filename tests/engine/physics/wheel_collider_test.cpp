@@ -241,3 +241,25 @@ TEST(WheelFrictionCurveTest, RisesToTheExtremumAndSettlesOnTheAsymptote) {
 
 }  // namespace
 }  // namespace ck::test
+
+namespace ck::test {
+namespace {
+
+TEST_F(WheelTest, ADrivenWheelInTheAirStopsAtItsRpmLimit) {
+    bike->GetTransform().SetPosition({0, 50, 0});
+    body->isKinematic = true;
+    rear->motorTorque = 600.0f;
+    rear->maxRpm = 1200.0f;
+    front->maxRpm = 0.0f;  // no limit
+    front->motorTorque = 600.0f;
+    Steps(200);
+    EXPECT_FALSE(rear->IsGrounded());
+    EXPECT_NEAR(rear->Rpm(), 1200.0f, 1e-2f);
+    EXPECT_GT(front->Rpm(), 5000.0f);
+    rear->motorTorque = -600.0f;
+    Steps(400);
+    EXPECT_NEAR(rear->Rpm(), -1200.0f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace ck::test

@@ -15,6 +15,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/systems/collect/collect_system.hpp"
 #include "games/rocket/builder/rocket.hpp"
@@ -22,6 +23,7 @@
 #include "games/rocket/builder/rocket_fly_burn_rate_segments.hpp"
 #include "games/rocket/drawpad/draw_pad_attribute.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/math_expect.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace ck::rocket::test {
@@ -30,12 +32,12 @@ namespace {
 using builder::RocketSegmentType;
 
 // A phone held upright. The pad spans x 60..660, y 144..524 (pixels from the bottom-left);
-// the launch button sits at (280, 76).
+// the launch button sits at (205, 76), the last-rocket button at (435, 76).
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 
 // One stroke: right along the bottom of the pad, then up its right side (580 pixels in all),
-// then the launch button.
+// then the launch button; after the flight the last-rocket button and the launch button again.
 std::string Playthrough() {
     std::string s = R"([{"time": 0.2, "type": "touchBegin", "position": [120, 200]})";
     double t = 0.2;
@@ -50,7 +52,9 @@ std::string Playthrough() {
         move(600, y);
     t += 1.0 / 60;
     s += ",{\"time\": " + std::to_string(t) + R"(, "type": "touchEnd", "position": [600, 300]})";
-    s += R"(,{"time": 1.0, "type": "tap", "position": [280, 76], "duration": 0.05}])";
+    s += R"(,{"time": 1.0, "type": "tap", "position": [280, 76], "duration": 0.05})";
+    s += R"(,{"time": 8.0, "type": "tap", "position": [435, 76], "duration": 0.05})";
+    s += R"(,{"time": 8.5, "type": "tap", "position": [280, 76], "duration": 0.05}])";
     return s;
 }
 
@@ -97,6 +101,9 @@ TEST_F(RocketDrawSceneTest, AStrokeBuildsARocketThatFliesThroughTheStars) {
     RunTo(0.9);
     ASSERT_EQ(pad->DrawnSegmentsCount(), 8);
     EXPECT_EQ(Shown("HUD/Segments/Count"), "12");
+    std::vector<Vector2> drawn;
+    for (const auto& s : *pad->DrawnSegments())
+        drawn.push_back(s->anchoredPosition);
 
     // Launch: the factory builds from the drawing and the pad is cleared for the next one.
     double built = -1;
@@ -140,6 +147,26 @@ TEST_F(RocketDrawSceneTest, AStrokeBuildsARocketThatFliesThroughTheStars) {
     EXPECT_GE(5 - left, 2);
     EXPECT_LT(left, 5);
     EXPECT_EQ(Shown("HUD/Stars/Count"), std::to_string(left));
+
+    // The last-rocket button puts the stored drawing back on the pad, segment by segment,
+    // and it launches again as the same rocket.
+    RunTo(8.2);
+    ASSERT_EQ(pad->DrawnSegmentsCount(), 8);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto& record = pad->DrawnSegments()->at(i);
+        ASSERT_TRUE(record->instance) << i;
+        EXPECT_EQ(record->instance->GetTransform().Parent(), &pad->GetTransform());
+        EXPECT_VEC_NEAR(record->instance->GetComponent<RectTransform>()->anchoredPosition, drawn[i],
+                        1e-3f)
+            << i;
+    }
+    EXPECT_EQ(Shown("HUD/Segments/Count"), "12");
+    RunTo(8.7);
+    const Ref<Entity> again = factory->GetCurrentRocket();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.Get(), rocket.TryGet()) << "a new rocket";
+    EXPECT_EQ(again->GetComponent<builder::Rocket>()->GetDataModel().Count(), 8);
+    EXPECT_EQ(pad->DrawnSegmentsCount(), 0);
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
