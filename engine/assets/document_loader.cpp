@@ -507,14 +507,17 @@ void DocumentLoader::ReadPending() {
         ApplyOverride(o);
     // What only the values together say, once every field and override is in.
     std::vector<const Object*> checked;
-    auto check = [&](Object* object, const std::vector<std::string>& path) {
+    auto check = [&](Object* object, PathSpan path, const char* more) {
         const TypeInfo* type = object ? object->Type() : nullptr;
         if (!type || !type->HasChecks() ||
             std::find(checked.begin(), checked.end(), object) != checked.end())
             return;
         checked.push_back(object);
         type->CheckValues(*object, [&](std::string_view field, const std::string& message) {
-            ctx_.SetPath(path);
+            SetPath(path);
+            std::optional<PathScope> extra;
+            if (more)
+                extra.emplace(ctx_, more);
             PathScope scope(ctx_, std::string(field));
             ctx_.SetSubject(type->Name(), field);
             ctx_.Error(message);
@@ -523,12 +526,9 @@ void DocumentLoader::ReadPending() {
     };
     if (!ctx_.Failed()) {
         for (const PendingFields& p : pending_)
-            check(p.object, p.path);
-        for (const PendingOverride& o : overrides_) {
-            std::vector<std::string> path = o.path;
-            path.push_back("fields");
-            check(o.target, path);
-        }
+            check(p.object, p.path, nullptr);
+        for (const PendingOverride& o : overrides_)
+            check(o.target, o.path, "fields");
     }
     ctx_.SetPath({});
 }
