@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "demos/builtin/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
@@ -16,6 +17,8 @@
 #include "engine/core/type_registry.hpp"
 #include "engine/gpu/gpu_renderer.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/math/random.hpp"
 #include "engine/platform/video_driver.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_loop.hpp"
@@ -106,8 +109,10 @@ bool BuildFallbackLauncher(Scene& scene, std::string&) {
     return true;
 }
 
+}  // namespace
+
 // The back button lives in the persistent scene so it outlasts scene loads.
-void MakeBackButton(Engine& engine, const std::string& launcherScene) {
+Entity* MakeBackButton(Engine& engine, const std::string& launcherScene) {
     Entity* root = engine.ActiveScene().CreateEntity("Launcher Back");
     AddCanvas(root, 32000);
     root->AddComponent<LauncherBackButton>()->launcherScene = launcherScene;
@@ -125,9 +130,8 @@ void MakeBackButton(Engine& engine, const std::string& launcherScene) {
     AddLabel(button, "\u25C0 Menu", 22, Color::white);
     button->SetActive(false);
     engine.DontDestroyOnLoad(*root);
+    return button;
 }
-
-}  // namespace
 
 std::string LauncherMenu::DisplayName(const std::string& scene) {
     std::string name = scene;
@@ -223,7 +227,8 @@ void LauncherMenu::Start() {
             label->shrinkToFit = true;
             label->minFontSize = 12;
         };
-        Text* titleLabel = AddLabel(row, title, fontSize, textColor);
+        // The build index: `casualkit play N` opens the same scene.
+        Text* titleLabel = AddLabel(row, fmt::format("{}  {}", i, title), fontSize, textColor);
         titleLabel->fontStyle = FontStyle::Bold;
         place(titleLabel, about.empty() ? 0.1f : 0.55f, 0.92f);
         titles_.push_back(titleLabel);
@@ -385,6 +390,7 @@ int RunLauncher(const LauncherOptions& options) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.vsync = options.vsync;
     std::string error;
     std::unique_ptr<platform::Window> window = platform::Window::Open(windowOptions, error);
     if (!window) {
@@ -392,6 +398,8 @@ int RunLauncher(const LauncherOptions& options) {
                                  "no window could be opened (" + error + ")",
                                  options.headlessFrames, options.setup, kCommandsHint);
     }
+    if (!window->FitNote().empty())
+        std::cout << "casualkit: " << window->FitNote() << "\n";
     {
         // The cards' pictures, drawn once into the data folder.
         Engine lister;
@@ -426,11 +434,26 @@ int RunLauncher(const LauncherOptions& options) {
         }
         MakeBackButton(engine, engine.ActiveScene().GetName());
         const std::string menuName = engine.ActiveScene().GetName();
+        if (options.seed)
+            Random::InitState(*options.seed);
+        if (!options.inputScript.empty()) {
+            try {
+                AttachInputScript(engine, std::filesystem::path(options.inputScript));
+            } catch (const std::exception& e) {
+                std::cerr << "casualkit: " << e.what() << "\n";
+                return 1;
+            }
+        }
+        std::optional<InputRecorder> recorder;
+        if (!options.recordScript.empty())
+            recorder.emplace(engine);
 
         platform::LoopOptions loop;
         loop.showFrameRate = options.showFrameRate;
         loop.sound = options.sound;
         platform::WindowLoop windowLoop(*window, engine, loop);
+        if (!window->FitNote().empty())
+            windowLoop.ShowNotice(window->FitNote());
         windowLoop.SetKeyHook([&engine, menuName](KeyCode key) {
             if (key != KeyCode::Escape)
                 return false;
@@ -441,6 +464,8 @@ int RunLauncher(const LauncherOptions& options) {
             return true;
         });
         status = windowLoop.Run();
+        if (recorder && !SaveRecording(*recorder, options.recordScript))
+            status = 1;
     }
     return status;
 }

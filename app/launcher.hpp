@@ -6,7 +6,9 @@
 //
 // The menu scene is assets/scenes/launcher.scene.json; when the asset folder has none, the
 // same menu is built in code.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +35,21 @@ struct LauncherOptions {
     bool fullscreen = false;
     bool showFrameRate = false;
     bool sound = true;
+    bool vsync = true;
+    std::optional<std::uint32_t> seed;
+    // As `play` takes them: an input script played from the first frame, and where to save
+    // what the player did.
+    std::string inputScript;
+    std::string recordScript;
     EngineSetup setup;         // DefaultEngineSetup when empty
     int headlessFrames = 180;  // of the headless demo, without a display
 };
 
 int RunLauncher(const LauncherOptions& options);
+
+// The "◀ Menu" button in the top-left corner, shown while another scene than
+// `launcherScene` runs (it lives in the persistent scene); the button's entity.
+Entity* MakeBackButton(Engine& engine, const std::string& launcherScene);
 
 // Lists the build's scenes as large cards under `list` (made here when unset): a picture of
 // the scene, its title and a line about it from the build list's "cards", the whole card one

@@ -264,6 +264,24 @@ int main(int argc, char** argv) {
                    "Folder of scenes/, templates/, data/ and build.json (default: "
                    "$CASUALKIT_ASSETS, else the source tree's assets/)");
     app.require_subcommand(0, 1);
+    // With no command the launcher opens: it takes play's window and input options.
+    ck::app::LauncherOptions launcher;
+    std::string launcherSize;
+    bool launcherNoSound = false;
+    bool launcherNoVsync = false;
+    std::vector<CLI::Option*> launcherOptions = {
+        app.add_option("--size", launcherSize, "Launcher window size WxH (default 720x1280)"),
+        app.add_flag("--fullscreen", launcher.fullscreen, "Launcher: fill the screen"),
+        app.add_flag("--fps", launcher.showFrameRate, "Launcher: show the frame-rate counter"),
+        app.add_flag("--no-sound", launcherNoSound, "Launcher: play without sound"),
+        app.add_flag("--no-vsync", launcherNoVsync, "Launcher: draw as fast as possible"),
+        app.add_option("--seed", launcher.seed, "Launcher: seed for the random generator"),
+        app.add_option("--input", launcher.inputScript,
+                       "Launcher: input script (JSON) played from frame 1")
+            ->check(CLI::ExistingFile),
+        app.add_option("--record", launcher.recordScript,
+                       "Launcher: save the session's input as a script for `run --input`"),
+    };
 
     RunOptions run;
     CLI::App* runCmd = app.add_subcommand(
@@ -375,6 +393,17 @@ int main(int argc, char** argv) {
         ck::AssetRoot::SetOverride(assetsDir);
     play.sound = !noSound;
     play.vsync = !noVsync;
+    launcher.sound = !launcherNoSound;
+    launcher.vsync = !launcherNoVsync;
+    if (app.get_subcommands().size() > 0) {
+        for (const CLI::Option* option : launcherOptions) {
+            if (option->count() > 0) {
+                std::cerr << "casualkit: " << option->get_name()
+                          << " before a command is the launcher's; give it after the command\n";
+                return 1;
+            }
+        }
+    }
 
     try {
         if (assetsDir.empty()) {
@@ -410,6 +439,22 @@ int main(int argc, char** argv) {
                 ck::app::UseDeclaredScreen(shot.scene, shot.width, shot.height);
             return ck::app::RunShot(shot);
         }
+        if (*playCmd && play.scene == ck::app::kLauncherScene) {
+            // The launcher as the bare command opens it, with its menu button and Esc.
+            if (!playSize.empty() &&
+                !ck::app::ParseSize(playSize, launcher.width, launcher.height, error)) {
+                std::cerr << "casualkit: " << error << "\n";
+                return 1;
+            }
+            launcher.fullscreen = play.fullscreen;
+            launcher.showFrameRate = play.showFrameRate;
+            launcher.sound = play.sound;
+            launcher.vsync = play.vsync;
+            launcher.seed = play.seed;
+            launcher.inputScript = play.inputScript;
+            launcher.recordScript = play.recordScript;
+            return ck::app::RunLauncher(launcher);
+        }
         if (*playCmd) {
             if (!playSize.empty() &&
                 !ck::app::ParseSize(playSize, play.width, play.height, error)) {
@@ -421,7 +466,12 @@ int main(int argc, char** argv) {
             return ck::app::RunPlay(play);
         }
         // No command: the launcher in a window, or the headless demo without a display.
-        return ck::app::RunLauncher(ck::app::LauncherOptions{});
+        if (!launcherSize.empty() &&
+            !ck::app::ParseSize(launcherSize, launcher.width, launcher.height, error)) {
+            std::cerr << "casualkit: " << error << "\n";
+            return 1;
+        }
+        return ck::app::RunLauncher(launcher);
     } catch (const std::exception& e) {
         std::cerr << "casualkit: " << e.what() << "\n";
         return 1;

@@ -30,6 +30,19 @@ int RunWithoutDisplay(const std::string& scene, const std::string& why, int fram
     return RunHeadless(session, frames, 1.0f / 60.0f);
 }
 
+bool SaveRecording(InputRecorder& recorder, const std::string& path) {
+    recorder.Stop();
+    try {
+        recorder.Save(path);
+        std::cout << fmt::format("casualkit: recorded {} input events into {}\n",
+                                 recorder.Script().Events().size(), path);
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "casualkit: cannot save the recording: " << e.what() << "\n";
+        return false;
+    }
+}
+
 int RunPlay(const PlayOptions& options) {
     if (!platform::DisplayAvailable()) {
         return RunWithoutDisplay(options.scene, "no display found", options.headlessFrames,
@@ -50,6 +63,8 @@ int RunPlay(const PlayOptions& options) {
     Log::Info(fmt::format("Window {}x{} on {} ({}){}", window->DrawableSize().x,
                           window->DrawableSize().y, window->Driver(), window->GlVersion(),
                           window->VsyncActive() ? ", vsync" : ""));
+    if (!window->FitNote().empty())
+        std::cout << "casualkit: " << window->FitNote() << "\n";
     // Someone watches: shown ads wait for their close button.
     sdk::AdSdk::SetPlayerPresent(true);
     int status = 0;
@@ -91,18 +106,11 @@ int RunPlay(const PlayOptions& options) {
             show(reload.ReloadNow());
             return true;
         });
+        if (!window->FitNote().empty())
+            windowLoop.ShowNotice(window->FitNote());
         status = windowLoop.Run();
-        if (recorder) {
-            recorder->Stop();
-            try {
-                recorder->Save(options.recordScript);
-                std::cout << fmt::format("casualkit: recorded {} input events into {}\n",
-                                         recorder->Script().Events().size(), options.recordScript);
-            } catch (const std::exception& e) {
-                std::cerr << "casualkit: cannot save the recording: " << e.what() << "\n";
-                status = 1;
-            }
-        }
+        if (recorder && !SaveRecording(*recorder, options.recordScript))
+            status = 1;
     }
     return status;
 }

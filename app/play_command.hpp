@@ -6,6 +6,10 @@
 
 #include "app/session.hpp"
 
+namespace ck {
+class InputRecorder;
+}
+
 namespace ck::app {
 
 struct PlayOptions {
@@ -26,6 +30,10 @@ struct PlayOptions {
 };
 
 int RunPlay(const PlayOptions& options);
+
+// Saves what `recorder` took down into `path`, saying so; false (with the reason printed)
+// when the file cannot be written.
+bool SaveRecording(ck::InputRecorder& recorder, const std::string& path);
 
 // The fallback without a display: prints why (and `more`, when given), then runs `scene`
 // headless for `frames` frames.

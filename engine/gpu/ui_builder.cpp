@@ -413,13 +413,19 @@ void UiBuilder::EmitOverlayText(const std::string& text, Vector2 screenSize) {
         overlay_.size = need;
         layout_.Layout(fonts_, text, settings, need, overlay_.glyphs);
     }
-    const float pad = 6.0f;
-    const Vector2 size = overlay_.size;
+    const Rect panel = OverlayPanel(overlay_.size, screenSize);
     const Matrix4x4 identity(1.0f);
-    const Vector2 origin(pad + 4.0f, screenSize.y - pad - 4.0f - size.y);
-    EmitFlat(identity, Rect(pad, origin.y - 4.0f, size.x + 8.0f, size.y + 8.0f),
-             Color{0.0f, 0.0f, 0.0f, 0.6f});
+    const Vector2 origin(panel.x + 4.0f, panel.y + 4.0f);
+    EmitFlat(identity, panel, Color{0.0f, 0.0f, 0.0f, 0.6f});
     EmitGlyphs(overlay_.glyphs, identity, origin, Color{1.0f, 1.0f, 0.4f, 1.0f}, true, false);
+}
+
+Rect UiBuilder::OverlayPanel(Vector2 textSize, Vector2 screenSize) {
+    const float pad = 6.0f;
+    const float width = textSize.x + 8.0f;
+    const float height = textSize.y + 8.0f;
+    const float x = std::max(pad, screenSize.x - pad - width);
+    return Rect(x, screenSize.y - pad - height, width, height);
 }
 
 }  // namespace ck::gpu

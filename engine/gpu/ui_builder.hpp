@@ -10,6 +10,7 @@
 
 #include "engine/gpu/frame_plan.hpp"
 #include "engine/gpu/text_layout.hpp"
+#include "engine/render/rect.hpp"
 #include "engine/ui/ui_world.hpp"
 
 namespace ck {
@@ -32,8 +33,12 @@ class UiBuilder {
     // overlays, whose world units are pixels); text is baked to match.
     void EmitBatch(const CanvasBatch& batch, float pixelsPerWorldUnit, bool overlay,
                    RenderStats& stats);
-    // Lines of text over a dark panel at the top-left of the screen (frame-rate counter).
+    // Lines of text over a dark panel at the top-right of the screen (frame-rate counter,
+    // notices), clear of the top-left corner where the launcher keeps its back button.
     void EmitOverlayText(const std::string& text, Vector2 screenSize);
+    // The panel for text of `textSize` pixels: against the top-right corner, moved left no
+    // further than the screen's left edge.
+    static Rect OverlayPanel(Vector2 textSize, Vector2 screenSize);
 
     void Forget(std::uint64_t objectId) { texts_.erase(objectId); }
     void Clear() { texts_.clear(); }

@@ -9,6 +9,24 @@
 
 namespace ck::platform {
 
+FittedSize FitWindow(int width, int height, int roomWidth, int roomHeight) {
+    FittedSize out{width, height, false, {}};
+    if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0)
+        return out;
+    const double k = std::min(
+        {1.0, static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height});
+    if (k >= 1.0)
+        return out;
+    out.width = std::max(1, static_cast<int>(width * k));
+    out.height = std::max(1, static_cast<int>(height * k));
+    out.shrunk = true;
+    out.note = "the " + std::to_string(width) + "x" + std::to_string(height) +
+               " window does not fit the display (" + std::to_string(roomWidth) + "x" +
+               std::to_string(roomHeight) + " free): shown at " + std::to_string(out.width) + "x" +
+               std::to_string(out.height);
+    return out;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     const std::string driver = SelectVideoDriver(options.offscreen);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -47,9 +65,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_Rect usable;
     if (!w->offscreen_ && !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
         usable.w > 0 && usable.h > 0) {
-        const double k = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.92 / height});
-        width = std::max(1, static_cast<int>(width * k));
-        height = std::max(1, static_cast<int>(height * k));
+        // A margin for the window's frame and title bar.
+        const FittedSize fit = FitWindow(width, height, static_cast<int>(usable.w * 0.95),
+                                         static_cast<int>(usable.h * 0.92));
+        width = fit.width;
+        height = fit.height;
+        w->fitNote_ = fit.note;
     }
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, flags);

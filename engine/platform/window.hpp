@@ -23,6 +23,18 @@ struct WindowOptions {
     bool offscreen = false;
 };
 
+// A window of `width` x `height` points shrunk, keeping its shape, to fit an area of
+// `roomWidth` x `roomHeight` (a display's usable area, less a margin for its frame).
+struct FittedSize {
+    int width = 0;
+    int height = 0;
+    bool shrunk = false;
+    // "the 720x1280 window does not fit the display (1920x1040 free): shown at 529x940"
+    // when shrunk, else empty.
+    std::string note;
+};
+FittedSize FitWindow(int width, int height, int roomWidth, int roomHeight);
+
 class Window {
   public:
     // Starts SDL video, opens the window and makes a GL ES 3.0 context current. Returns
@@ -49,6 +61,9 @@ class Window {
     // The refresh rate of the window's display, 60 when unknown.
     int RefreshRate() const;
 
+    // What FitWindow said when the window had to shrink to fit the display, else empty.
+    const std::string& FitNote() const { return fitNote_; }
+
     void MakeCurrent();
     void Swap();
     void SetTitle(const std::string& title);
@@ -62,6 +77,7 @@ class Window {
     std::string driver_;
     bool offscreen_ = false;
     bool vsync_ = false;
+    std::string fitNote_;
 };
 
 }  // namespace ck::platform

@@ -74,12 +74,19 @@ def main():
             (["shot", scene, "--dt", "0", "--out", "x.png"], "positive number of seconds"),
             (["shot", scene, "--out", "x.jpg"], "is not a .png file name"),
             (["run", "no_such_scene", "--frames", "1"], "the build list"),
+            (["--size", "720x1280", "run", scene, "--frames", "1"],
+             "--size before a command is the launcher's"),
         ]:
             r = run(program, ["--assets", assets] + args, env)
             expect(r.returncode != 0 and text in r.stderr,
                    f"{' '.join(args)}: expected '{text}', got: {r.stderr.strip()}")
         r = run(program, ["play", "--help"], env)
         expect("{false}" not in r.stdout, "play --help shows internal defaults")
+        # The bare launcher takes play's window and input options.
+        r = run(program, ["--help"], env)
+        for option in ("--input", "--record", "--size", "--no-sound", "--fullscreen"):
+            expect(option in r.stdout, f"the launcher does not take {option}: {r.stdout}")
+        expect("{false}" not in r.stdout, "--help shows internal defaults")
 
     for f in failures:
         print("FAIL:", f)

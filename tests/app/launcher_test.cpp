@@ -11,6 +11,8 @@
 #include "engine/assets/asset_root.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/gpu/ui_builder.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -65,9 +67,16 @@ TEST_F(LauncherTest, OneCardPerBuildSceneWithTheListsTitleAndDescription) {
 
     ASSERT_EQ(menu->Rows(), 3);
     ASSERT_EQ(menu->Titles().size(), 3u);
-    EXPECT_EQ(menu->Titles()[0]->text, "Alpha!");
-    EXPECT_EQ(menu->Titles()[1]->text, "Beta game");
-    EXPECT_EQ(menu->Titles()[2]->text, "Mod/gamma");
+    // Each title leads with the build index `casualkit play N` takes for the same scene.
+    EXPECT_EQ(menu->Titles()[0]->text, "0  Alpha!");
+    EXPECT_EQ(menu->Titles()[1]->text, "1  Beta game");
+    EXPECT_EQ(menu->Titles()[2]->text, "2  Mod/gamma");
+    for (Text* title : menu->Titles()) {
+        const std::size_t index = std::stoul(title->text);
+        ASSERT_LT(index, engine.BuildList().size());
+        EXPECT_EQ(title->GetEntity().GetTransform().Parent()->GetEntity().GetName(),
+                  "Scene " + engine.BuildList()[index]);
+    }
     ASSERT_EQ(menu->Descriptions().size(), 2u);
     EXPECT_EQ(menu->Descriptions()[0]->text, "Tap to win.");
     EXPECT_EQ(menu->Descriptions()[1]->text, "From the module.");
@@ -81,6 +90,33 @@ TEST_F(LauncherTest, OneCardPerBuildSceneWithTheListsTitleAndDescription) {
     second->Press();
     Frames(2);
     EXPECT_EQ(engine.ActiveScene().GetName(), "beta_game");
+}
+
+// The frame-rate overlay (F1) and notices sit where they never hide the back button.
+TEST_F(LauncherTest, TheOverlayPanelLeavesTheBackButtonClear) {
+    Entity* back = app::MakeBackButton(engine, "alpha");
+    ASSERT_TRUE(engine.LoadSceneNow("beta_game"));
+    for (const Vector2 screen : {Vector2(720, 1280), Vector2(1280, 720), Vector2(480, 854)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        Frames(1);
+        ASSERT_TRUE(back->ActiveInHierarchy());  // away from the menu, it shows
+        const auto corners = back->GetComponent<RectTransform>()->GetWorldCorners();
+        const Rect button(corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                          corners[2].y - corners[0].y);
+        ASSERT_GT(button.width, 0.0f);
+        // The frame-rate line, and a two-line notice.
+        for (const Vector2 text : {Vector2(220, 17), Vector2(300, 40)}) {
+            const Rect panel = gpu::UiBuilder::OverlayPanel(text, screen);
+            EXPECT_FALSE(panel.Overlaps(button))
+                << "panel " << panel.x << "," << panel.y << " " << panel.width << "x"
+                << panel.height << " button " << button.x << "," << button.y << " " << button.width
+                << "x" << button.height;
+            EXPECT_GE(panel.x, 0.0f);
+            EXPECT_LE(panel.XMax(), screen.x);
+            EXPECT_LE(panel.YMax(), screen.y);
+        }
+    }
 }
 
 TEST_F(LauncherTest, CardsOutOfViewHideAndTheHintCountsThemWhileDragging) {
