@@ -5,6 +5,9 @@
 #include "demos/wiring/wiring_components.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/event_trace.hpp"
+#include "engine/render/rect.hpp"
+#include "engine/render/screen.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/events/wired_event.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -44,6 +47,28 @@ TEST_F(WiringDemoSceneTest, TheClockTicksThreeTimesThenTheCounterStopsIt) {
     EXPECT_TRUE(log.Records().back().contextName == "Announcer");
     // The counter's figure reaches the screen through a format, not a component per figure.
     EXPECT_EQ(engine.Find("Canvas/Count")->GetComponent<Text>()->GetText(), "Ticks: 3 / 3");
+}
+
+// The count is read on screen: its label overlaps no other label of the canvas.
+TEST_F(WiringDemoSceneTest, TheCountLabelOverlapsNoOtherLabel) {
+    for (const Vector2 screen : {Vector2(720, 1280), Vector2(720, 1560), Vector2(1280, 720)}) {
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+        Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        Frames(1);
+        auto rectOf = [](const Entity& e) {
+            const auto c = e.GetComponent<RectTransform>()->GetWorldCorners();
+            return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+        };
+        Entity* count = engine.Find("Canvas/Count");
+        ASSERT_NE(count, nullptr);
+        const Rect mine = rectOf(*count);
+        for (Transform* label : engine.Find("Canvas")->GetTransform().Children()) {
+            const Entity& other = label->GetEntity();
+            if (&other == count || !other.GetComponent<Text>())
+                continue;
+            EXPECT_FALSE(mine.Overlaps(rectOf(other))) << "Count overlaps " << other.GetName();
+        }
+    }
 }
 
 TEST_F(WiringDemoSceneTest, TracingLogsEveryWiredDelivery) {
