@@ -74,9 +74,11 @@ std::filesystem::path AssetRoot::FindFor(const std::filesystem::path& file) {
     full = full.lexically_normal();
     const std::filesystem::path kindFolder = full.parent_path();
     const std::string kind = kindFolder.filename().string();
-    if (kind != "scenes" && kind != "templates" && kind != "data" && kind != "input")
+    // A build list lies in its root (or in a module's folder) itself.
+    const bool buildList = full.filename() == "build.json";
+    if (!buildList && kind != "scenes" && kind != "templates" && kind != "data" && kind != "input")
         return {};
-    const std::filesystem::path owner = kindFolder.parent_path();
+    const std::filesystem::path owner = buildList ? kindFolder : kindFolder.parent_path();
     const std::filesystem::path above = owner.parent_path();
     if (!above.empty() && above != owner &&
         std::filesystem::is_regular_file(above / "build.json", ec) &&

@@ -39,7 +39,8 @@ class AssetRoot {
     // The asset root a file lies in, found from its place: the folder holding the scenes/,
     // templates/, data/ or input/ folder the file is in; for a module's file
     // (<root>/<module>/scenes/...) the root above it, which has its own build.json and
-    // scenes/. Empty when the file is in no such folder.
+    // scenes/. A build.json's root is its own folder (the root above, for a module's
+    // fragment). Empty when the file is in no such folder.
     static std::filesystem::path FindFor(const std::filesystem::path& file);
 };
 

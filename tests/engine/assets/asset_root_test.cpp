@@ -31,6 +31,8 @@ TEST(AssetRootTest, FindsTheRootAFileLiesIn) {
         {"game/rocket/templates/r.template.json", "game"},
         {"loose/scenes/a.scene.json", "loose"},
         {"notes/a.scene.json", nullptr},
+        {"game/build.json", "game"},
+        {"game/rocket/build.json", "game"},
     };
     for (const RootCase& c : cases) {
         SCOPED_TRACE(c.file);
