@@ -49,6 +49,7 @@ class JsonParser {
     }
 
   private:
+    int notesInside_ = 0;  // > 0 while reading the value of a note
     using Members = std::vector<std::pair<std::string, Json>>;
     using Items = std::vector<Json>;
 
@@ -164,21 +165,26 @@ class JsonParser {
             ++p_;
             SkipSpace();
             bool duplicate = false;
-            if (JsonDocument::IsCommentKey(key)) {
+            const bool note = notesInside_ == 0 && JsonDocument::IsCommentKey(key);
+            if (note) {
                 // A note: kept aside (out of the position table too), with its object.
                 if (notes && notes->contains(key)) {
                     Report(keyOffset, fmt::format("duplicate key \"{}\"", key));
                     failed_ = true;
                 }
                 const std::size_t mark = doc_.offsets_.size();
-                Json note;
-                if (!Value(note, depth))
+                Json value;
+                // A note is kept as written, notes inside it too.
+                ++notesInside_;
+                const bool read = Value(value, depth);
+                --notesInside_;
+                if (!read)
                     return false;
                 Discard(mark);
                 if (!notes)
                     notes = &doc_.comments_.emplace(self, Json::object()).first->second;
                 if (!notes->contains(key))
-                    (*notes)[key] = std::move(note);
+                    (*notes)[key] = std::move(value);
             } else if (members.size() < 16) {
                 duplicate = std::any_of(members.begin(), members.end(),
                                         [&](const auto& m) { return m.first == key; });
@@ -189,7 +195,7 @@ class JsonParser {
                 }
                 duplicate = !keys.insert(key).second;
             }
-            if (JsonDocument::IsCommentKey(key)) {
+            if (note) {
                 // Taken above.
             } else if (duplicate) {
                 // Reported, parsed, dropped (from the position table too).

@@ -97,7 +97,7 @@ TEST_F(LauncherTest, TheOverlayPanelLeavesTheBackButtonClear) {
     Entity* back = app::MakeBackButton(engine, "alpha");
     ASSERT_TRUE(engine.LoadSceneNow("beta_game"));
     for (const Vector2 screen : {Vector2(720, 1280), Vector2(1280, 720), Vector2(480, 854)}) {
-        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
         Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
         Frames(1);
         ASSERT_TRUE(back->ActiveInHierarchy());  // away from the menu, it shows

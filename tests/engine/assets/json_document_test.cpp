@@ -115,7 +115,7 @@ TEST(JsonDocumentTest, NotesAreTakenOutOfEveryObjectAndKeptWithIt) {
               Json::parse(R"({"//": {"_comment": "a note may hold anything"}})"));
     EXPECT_EQ(doc.CommentsAt({"list", "1"}), nullptr);
     EXPECT_EQ(doc.CommentsAt({"nowhere"}), nullptr);
-    // The note inside a note belongs to no object of the document: the next object holds none.
+    // A note is kept as written: what looks like a note inside it is part of it.
     EXPECT_EQ(doc.CommentsAt({"list"}), nullptr);
     // Lines still point at the values after the notes.
     EXPECT_EQ(doc.LineOf({"a", "b"}), 2);

@@ -18,8 +18,8 @@ TEST(WindowFitTest, AWindowTooLargeForTheDisplayShrinksKeepingItsShapeAndSaysSo)
         {640, 360, 1920, 1080, 640, 360},    // small windows are never enlarged
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.roomWidth
-                                        << "x" << c.roomHeight);
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " in " << c.roomWidth << "x" << c.roomHeight);
         const FittedSize fit = FitWindow(c.width, c.height, c.roomWidth, c.roomHeight);
         EXPECT_EQ(fit.width, c.fittedWidth);
         EXPECT_EQ(fit.height, c.fittedHeight);
