@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,12 @@ class CircleMover : public Component {
             centre + Vector3(std::cos(phase) * radius, 1.0f, std::sin(phase) * radius));
     }
 };
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // A fresh data folder for the run, so saves of one scene do not change the next.
 struct ScratchData {
@@ -196,7 +203,8 @@ void BM_BusyFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // A shipped scene as a phone shows it: 720 x 1280, shadows as the scene asks, the whole frame
-// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it.
+// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it;
+// the other `_ms` counters are the other passes, each finished on its own.
 void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     platform::Window* window = BenchWindow();
     if (!window) {
@@ -221,21 +229,37 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     engine.RunFrames(60);
     renderer.Finish();
     renderer.SetProfilePasses(true);
-    double shadowMs = 0;
+    gpu::RenderStats passes;
     int casters = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         engine.RunFrames(1);
         renderer.Finish();
-        shadowMs += renderer.Stats().shadowMs;
-        casters = renderer.Stats().shadowCasters;
+        const gpu::RenderStats& s = renderer.Stats();
+        passes.shadowMs += s.shadowMs;
+        passes.skyMs += s.skyMs;
+        passes.opaqueMs += s.opaqueMs;
+        passes.transparentMs += s.transparentMs;
+        passes.postMs += s.postMs;
+        passes.overlayMs += s.overlayMs;
+        casters = s.shadowCasters;
     }
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     const double totalMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double n = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-    state.counters["shadow_ms"] = shadowMs / n;
-    state.counters["shadow_share"] = totalMs > 0 ? shadowMs / totalMs : 0.0;
+    // Every thread's CPU time per frame (the rasteriser's included): steadier than the wall
+    // clock on a loaded machine, so the figure to compare before and after a change.
+    state.counters["all_cpu_ms"] = cpuMs / n;
+    state.counters["shadow_ms"] = passes.shadowMs / n;
+    state.counters["shadow_share"] = totalMs > 0 ? passes.shadowMs / totalMs : 0.0;
+    state.counters["sky_ms"] = passes.skyMs / n;
+    state.counters["opaque_ms"] = passes.opaqueMs / n;
+    state.counters["transparent_ms"] = passes.transparentMs / n;
+    state.counters["post_ms"] = passes.postMs / n;
+    state.counters["overlay_ms"] = passes.overlayMs / n;
     state.counters["casters"] = casters;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     engine.Quit();

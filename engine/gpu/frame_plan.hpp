@@ -118,8 +118,14 @@ struct RenderStats {
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.
     double buildMs = 0.0;
     double submitMs = 0.0;
-    // With pass profiling on: the shadow pass, issued and finished on the GPU.
+    // With pass profiling on: each pass issued and finished on the GPU (the sky's with the
+    // clears; sky, opaque and transparent summed over cameras; overlay: canvases and text).
     double shadowMs = 0.0;
+    double skyMs = 0.0;
+    double opaqueMs = 0.0;
+    double transparentMs = 0.0;
+    double postMs = 0.0;
+    double overlayMs = 0.0;
 };
 
 }  // namespace ck::gpu

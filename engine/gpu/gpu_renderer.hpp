@@ -7,9 +7,9 @@
 // A GL ES 3.0 context must be current while it is attached, renders and is destroyed.
 //
 // First the main directional light's shadow map, when it casts (see shadow_map.hpp). Then
-// per camera, in increasing depth: clear by the camera's flags inside its viewport, the
-// sky (RenderSettings' skybox material, turned by its "_Rotation"), opaque meshes as
-// instanced batches, then everything transparent back to front. Then the post-process
+// per camera, in increasing depth: clear by the camera's flags inside its viewport, opaque
+// meshes as instanced batches, the sky behind them (RenderSettings' skybox material, turned
+// by its "_Rotation"), then everything transparent back to front. Then the post-process
 // volumes' blended effect over the scene (a full-screen pass, skipped while neutral), the
 // overlay canvases, and the overlay text (frame-rate counter).
 #include <memory>
@@ -27,6 +27,11 @@ class Light;
 }  // namespace ck
 
 namespace ck::gpu {
+
+namespace shaders {
+struct MeshFeatures;
+}
+struct MeshProgram;
 
 class GpuRenderer final : public EngineModule {
   public:
@@ -65,8 +70,8 @@ class GpuRenderer final : public EngineModule {
     const std::string& OverlayText() const { return overlayText_; }
 
     const RenderStats& Stats() const { return stats_; }
-    // Benchmarks: waits for the GPU around the shadow pass so Stats().shadowMs is its whole
-    // cost (slows the frame a little; off by default).
+    // Benchmarks: waits for the GPU after each pass so the pass times of Stats() are their
+    // whole cost (slows the frame a little; off by default).
     void SetProfilePasses(bool on) { profilePasses_ = on; }
     // Why the GPU programs could not be built, if they could not.
     const std::string& Error() const { return error_; }
@@ -81,6 +86,8 @@ class GpuRenderer final : public EngineModule {
     void FillCameraPass(const ck::Camera& camera, CameraPass& pass);
     // Fits the main light's shadow map to the main camera and gathers its casters.
     void PlanShadows(const ck::Light& light);
+    // The mesh program for these features (built on first use); null when it cannot build.
+    const MeshProgram* MeshProgramFor(const shaders::MeshFeatures& features);
 
     std::unique_ptr<Gpu> gpu_;
     Mode mode_ = Mode::kDetached;
