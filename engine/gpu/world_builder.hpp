@@ -55,6 +55,7 @@ class WorldBuilder {
     };
     struct OpaqueItem {
         std::uint64_t key;
+        float depth;  // along the camera's view, for drawing near to far
         std::uint32_t instance;
         GpuMesh* mesh;
         GLuint texture;
@@ -106,6 +107,7 @@ class WorldBuilder {
     std::vector<Caster> casters_;
     std::vector<OpaqueItem> opaque_;
     std::vector<MeshInstance> opaqueInstances_;
+    std::vector<std::pair<float, MeshBatch>> batchDepths_;
     std::vector<TransparentItem> transparent_;
     std::vector<MeshInstance> transparentInstances_;
     std::vector<Vector3> ribbonPoints_;
