@@ -113,6 +113,8 @@ struct RenderStats {
     int textsCut = 0;
     // Shadow casters drawn into the shadow map (0 when no light casts).
     int shadowCasters = 0;
+    // The shadow map's size in pixels (0 when no light casts).
+    int shadowResolution = 0;
     // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
     int growths = 0;
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.

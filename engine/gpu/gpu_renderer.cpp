@@ -209,6 +209,7 @@ bool GpuRenderer::EnsureGpu() {
     glUniform1i(gpu->post.scene, 0);
     glUseProgram(0);
     gpu->textures.CreateBuiltIns();
+    gpu->world.SetParticleCap(quality_.maxParticlesPerSystem);
     glGenBuffers(1, &gpu->instanceBuffer);
     glGenVertexArrays(1, &gpu->emptyVao);
     gpu_ = std::move(gpu);
@@ -247,6 +248,12 @@ void GpuRenderer::Resize(int width, int height) {
         AttachOffscreen(width, height);
     else if (mode_ == Mode::kWindow)
         AttachToWindow(width, height);
+}
+
+void GpuRenderer::SetQuality(const RenderQuality& quality) {
+    quality_ = quality;
+    if (gpu_)
+        gpu_->world.SetParticleCap(quality.maxParticlesPerSystem);
 }
 
 void GpuRenderer::OnRender() {
@@ -388,7 +395,7 @@ void GpuRenderer::BuildPlan() {
     }
     stats_.cameras = static_cast<int>(plan.cameras.size());
     if (mainLight && mainLight->shadows != LightShadows::None && world.settings.shadowsEnabled &&
-        !plan.cameras.empty())
+        quality_.shadows && !plan.cameras.empty())
         PlanShadows(*mainLight);
 
     g.quads.Break();
@@ -432,13 +439,15 @@ void GpuRenderer::PlanShadows(const Light& light) {
     ViewSliceCorners(camera->CameraToWorldMatrix(), camera->orthographic,
                      std::tan(glm::radians(camera->fieldOfView) * 0.5f), camera->orthographicSize,
                      camera->Aspect(), nearD, farD, corners);
-    const int resolution = std::clamp(world.settings.shadowResolution, 128, 4096);
+    const int resolution = std::clamp(
+        std::min(world.settings.shadowResolution, quality_.maxShadowResolution), 128, 4096);
     const ShadowFit fit =
         FitShadowView(light.GetTransform().Forward(), corners, casters, resolution);
     if (!fit.valid)
         return;
     ShadowPass& s = plan.shadow;
     s.resolution = resolution;
+    stats_.shadowResolution = resolution;
     s.viewProj = fit.viewProj;
     s.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
     s.soft = light.shadows == LightShadows::Soft;

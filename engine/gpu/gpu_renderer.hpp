@@ -18,6 +18,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/engine_module.hpp"
 #include "engine/gpu/frame_plan.hpp"
+#include "engine/gpu/frame_rate_governor.hpp"
 #include "engine/gpu/image.hpp"
 #include "engine/math/types.hpp"
 
@@ -69,6 +70,10 @@ class GpuRenderer final : public EngineModule {
     void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
     const std::string& OverlayText() const { return overlayText_; }
 
+    // What may be left out on a slow machine, over the scene's own settings (full by default).
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const { return quality_; }
+
     const RenderStats& Stats() const { return stats_; }
     // Benchmarks: waits for the GPU after each pass so the pass times of Stats() are their
     // whole cost (slows the frame a little; off by default).
@@ -98,6 +103,7 @@ class GpuRenderer final : public EngineModule {
     std::string error_;
     std::string overlayText_;
     RenderStats stats_;
+    RenderQuality quality_;
 };
 
 }  // namespace ck::gpu

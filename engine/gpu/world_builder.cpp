@@ -529,7 +529,13 @@ void WorldBuilder::EmitParticles(const ParticleSystemRenderer& r) {
     quads_.SetTexture(MainTexture(material, textures_.ParticleDot().id));
     static const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const bool stretch = r.renderMode == ParticleSystemRenderMode::Stretch;
-    for (const Particle& p : ps->Particles()) {
+    const auto& particles = ps->Particles();
+    const std::size_t count = particles.size();
+    const std::size_t cap = particleCap_ > 0 ? static_cast<std::size_t>(particleCap_) : count;
+    const std::size_t drawn = std::min(count, cap);
+    for (std::size_t k = 0; k < drawn; ++k) {
+        // Spread over the whole list, so a capped burst keeps its shape.
+        const Particle& p = particles[drawn == count ? k : k * count / drawn];
         const Color c = p.color * tint;
         if (!(c.a > 0.0f) || !(p.size > 0.0f))
             continue;
