@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -228,14 +229,25 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     }
     engine.RunFrames(60);
     renderer.Finish();
-    renderer.SetProfilePasses(true);
     gpu::RenderStats passes;
-    int casters = 0;
-    const auto start = std::chrono::steady_clock::now();
+    int casters = 0, profiled = 0;
+    double profiledMs = 0.0;
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
+        // One frame in four is timed pass by pass (waiting for each pass slows it, so the
+        // others make the frame rate).
+        const bool profile = state.iterations() % 4 == 0;
+        renderer.SetProfilePasses(profile);
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrames(1);
         renderer.Finish();
+        casters = renderer.Stats().shadowCasters;
+        if (!profile)
+            continue;
+        ++profiled;
+        profiledMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                .count();
         const gpu::RenderStats& s = renderer.Stats();
         passes.shadowMs += s.shadowMs;
         passes.skyMs += s.skyMs;
@@ -243,23 +255,22 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
         passes.transparentMs += s.transparentMs;
         passes.postMs += s.postMs;
         passes.overlayMs += s.overlayMs;
-        casters = s.shadowCasters;
     }
+    renderer.SetProfilePasses(false);
     const double cpuMs = ProcessCpuMs() - cpuStart;
-    const double totalMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double n = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     // Every thread's CPU time per frame (the rasteriser's included): steadier than the wall
     // clock on a loaded machine, so the figure to compare before and after a change.
     state.counters["all_cpu_ms"] = cpuMs / n;
-    state.counters["shadow_ms"] = passes.shadowMs / n;
-    state.counters["shadow_share"] = totalMs > 0 ? passes.shadowMs / totalMs : 0.0;
-    state.counters["sky_ms"] = passes.skyMs / n;
-    state.counters["opaque_ms"] = passes.opaqueMs / n;
-    state.counters["transparent_ms"] = passes.transparentMs / n;
-    state.counters["post_ms"] = passes.postMs / n;
-    state.counters["overlay_ms"] = passes.overlayMs / n;
+    const double p = std::max(1, profiled);
+    state.counters["shadow_ms"] = passes.shadowMs / p;
+    state.counters["shadow_share"] = profiledMs > 0 ? passes.shadowMs / profiledMs : 0.0;
+    state.counters["sky_ms"] = passes.skyMs / p;
+    state.counters["opaque_ms"] = passes.opaqueMs / p;
+    state.counters["transparent_ms"] = passes.transparentMs / p;
+    state.counters["post_ms"] = passes.postMs / p;
+    state.counters["overlay_ms"] = passes.overlayMs / p;
     state.counters["casters"] = casters;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     engine.Quit();

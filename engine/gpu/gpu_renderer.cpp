@@ -651,7 +651,7 @@ void GpuRenderer::Execute() {
             glUniformMatrix4fv(u.inverseViewProj, 1, GL_FALSE, glm::value_ptr(pass.skyInverse));
             glUniform3f(u.tint, s.tint.r, s.tint.g, s.tint.b);
             glUniform1f(u.exposure, s.exposure);
-            glUniform1f(u.rotation, s.rotationRadians);
+            glUniform2f(u.rotation, std::cos(s.rotationRadians), std::sin(s.rotationRadians));
             glUniform3f(u.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
             glUniform3f(u.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
             glUniform3f(u.ground, s.ground.r, s.ground.g, s.ground.b);

@@ -182,10 +182,17 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProj;
+uniform vec2 u_rotation;  // cos, sin
+// The view ray before its divide, as seen and as turned back by the sky's rotation: both are
+// linear across the screen, so the corners' values interpolate exactly.
+out vec4 v_ray;
+out vec3 v_turned;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    v_ray = u_inverseViewProj * vec4(p, 1.0, 1.0);
+    float c = u_rotation.x, s = u_rotation.y;
+    v_turned = vec3(c * v_ray.x - s * v_ray.z, v_ray.y, s * v_ray.x + c * v_ray.z);
     // On the far plane, so it fills only what the opaque meshes left empty.
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -193,11 +200,10 @@ void main() {
 
 const char* const kSkyFragment = R"(
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_inverseViewProj;
+in vec4 v_ray;
+in vec3 v_turned;
 uniform vec3 u_tint;
 uniform float u_exposure;
-uniform float u_rotation;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -209,11 +215,9 @@ uniform vec3 u_sunColor;
 out vec4 o_color;
 const float PI = 3.14159265;
 void main() {
-    vec4 w = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w);
+    vec3 dir = normalize(v_ray.xyz / v_ray.w);
     // Turn the sky, not the view: look up the direction turned back by the rotation.
-    float c = cos(u_rotation), s = sin(u_rotation);
-    vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    vec3 d = normalize(v_turned / v_ray.w);
     vec3 color;
 #if CK_SKY_TEXTURE
     vec2 uv = vec2(atan(d.x, d.z) / (2.0 * PI) + 0.5, 1.0 - acos(clamp(d.y, -1.0, 1.0)) / PI);
