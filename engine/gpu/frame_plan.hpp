@@ -115,6 +115,8 @@ struct RenderStats {
     int shadowCasters = 0;
     // The shadow map's size in pixels (0 when no light casts).
     int shadowResolution = 0;
+    // The shadow map is read with four filtered taps a pixel (soft) rather than one.
+    bool softShadows = false;
     // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
     int growths = 0;
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.

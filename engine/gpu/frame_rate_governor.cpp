@@ -13,8 +13,10 @@ RenderQuality FrameRateGovernor::QualityAt(int level) {
     if (level >= 1)
         q.maxShadowResolution = 512;
     if (level >= 2)
-        q.shadows = false;
+        q.softShadows = false;
     if (level >= 3)
+        q.shadows = false;
+    if (level >= 4)
         q.maxParticlesPerSystem = 64;
     return q;
 }
@@ -50,6 +52,8 @@ bool FrameRateGovernor::Observe(double now, double seconds) {
     if (level_ == 1)
         what = fmt::format("shadow maps down to {} pixels", q.maxShadowResolution);
     else if (level_ == 2)
+        what = "shadow edges hard";
+    else if (level_ == 3)
         what = "real-time shadows off";
     else
         what = fmt::format("particles capped at {} a system", q.maxParticlesPerSystem);

@@ -2,7 +2,8 @@
 // Giving way before the frame rate does. RenderQuality is what the renderer may leave out on
 // a slow machine, on top of what the scene asks for; FrameRateGovernor watches the real frame
 // times of windowed play and, when frames stay too slow for a while, steps the quality down
-// one level: smaller shadow maps, then no real-time shadows, then fewer particles drawn.
+// one level: smaller shadow maps, then one shadow tap instead of four, then no real-time
+// shadows, then fewer particles drawn.
 // It never steps back up, so a scene does not flicker between two looks. Shots and tests
 // never use it: their frames must come out the same on every machine.
 #include <string>
@@ -12,6 +13,9 @@ namespace ck::gpu {
 struct RenderQuality {
     // Shadow maps at most this many pixels square (the scene's size when it is smaller).
     int maxShadowResolution = 4096;
+    // Soft shadows as the light asks; false samples them once (hard edges), a quarter of the
+    // cost per pixel.
+    bool softShadows = true;
     bool shadows = true;
     // Particles drawn per system at most (evenly picked from those alive); 0: no cap.
     int maxParticlesPerSystem = 0;
@@ -33,7 +37,7 @@ class FrameRateGovernor {
         double hitch = 0.25;
     };
 
-    static constexpr int kLevels = 4;
+    static constexpr int kLevels = 5;
 
     FrameRateGovernor() : FrameRateGovernor(Options{}) {}
     explicit FrameRateGovernor(Options options);

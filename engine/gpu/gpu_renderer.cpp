@@ -450,7 +450,8 @@ void GpuRenderer::PlanShadows(const Light& light) {
     stats_.shadowResolution = resolution;
     s.viewProj = fit.viewProj;
     s.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
-    s.soft = light.shadows == LightShadows::Soft;
+    s.soft = light.shadows == LightShadows::Soft && quality_.softShadows;
+    stats_.softShadows = s.soft;
     s.normalBias = std::max(0.0f, light.shadowNormalBias) + fit.texelWorld * 1.5f;
     g.world.BuildShadowBatches(fit.viewProj, fit.texelWorld, plan, stats_);
     s.active = s.batchLast > s.batchFirst;

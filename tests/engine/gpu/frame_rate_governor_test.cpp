@@ -36,12 +36,17 @@ TEST(FrameRateGovernorTest, LevelsLeaveOutShadowDetailThenShadowsThenParticles) 
     EXPECT_EQ(full, RenderQuality{});
     const RenderQuality smaller = FrameRateGovernor::QualityAt(1);
     EXPECT_LT(smaller.maxShadowResolution, full.maxShadowResolution);
+    EXPECT_TRUE(smaller.softShadows);
     EXPECT_TRUE(smaller.shadows);
     EXPECT_EQ(smaller.maxParticlesPerSystem, 0);
-    const RenderQuality noShadows = FrameRateGovernor::QualityAt(2);
+    const RenderQuality hard = FrameRateGovernor::QualityAt(2);
+    EXPECT_EQ(hard.maxShadowResolution, smaller.maxShadowResolution);
+    EXPECT_FALSE(hard.softShadows);
+    EXPECT_TRUE(hard.shadows);
+    const RenderQuality noShadows = FrameRateGovernor::QualityAt(3);
     EXPECT_FALSE(noShadows.shadows);
     EXPECT_EQ(noShadows.maxParticlesPerSystem, 0);
-    const RenderQuality capped = FrameRateGovernor::QualityAt(3);
+    const RenderQuality capped = FrameRateGovernor::QualityAt(4);
     EXPECT_FALSE(capped.shadows);
     EXPECT_GT(capped.maxParticlesPerSystem, 0);
 }
@@ -49,14 +54,15 @@ TEST(FrameRateGovernorTest, LevelsLeaveOutShadowDetailThenShadowsThenParticles) 
 TEST(FrameRateGovernorTest, SlowFramesStepDownOneLevelAWindowUntilTheLast) {
     FakeClockRun run;
     run.Frames(30.0, 20.0);
-    ASSERT_EQ(run.steps, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(run.steps, (std::vector<int>{1, 2, 3, 4}));
     // Not before the start has settled and a whole window was slow; each later step waits
     // for the last to settle and a new window.
     EXPECT_GE(run.stepTimes[0], 1.0 + 2.0 - 1e-6);
     EXPECT_LT(run.stepTimes[0], 1.0 + 2.0 + 0.1);
     EXPECT_GE(run.stepTimes[1] - run.stepTimes[0], 1.0 + 2.0 - 1e-6);
     EXPECT_GE(run.stepTimes[2] - run.stepTimes[1], 1.0 + 2.0 - 1e-6);
-    EXPECT_EQ(run.governor.Quality(), FrameRateGovernor::QualityAt(3));
+    EXPECT_GE(run.stepTimes[3] - run.stepTimes[2], 1.0 + 2.0 - 1e-6);
+    EXPECT_EQ(run.governor.Quality(), FrameRateGovernor::QualityAt(4));
 }
 
 TEST(FrameRateGovernorTest, TheLogLineSaysTheRateAndWhatWasLeftOut) {
@@ -65,6 +71,8 @@ TEST(FrameRateGovernorTest, TheLogLineSaysTheRateAndWhatWasLeftOut) {
     ASSERT_EQ(run.steps, (std::vector<int>{1}));
     EXPECT_EQ(run.governor.Message(),
               "The frame rate is 40 fps, under 60: shadow maps down to 512 pixels");
+    run.Frames(40.0, 3.5);
+    EXPECT_EQ(run.governor.Message(), "The frame rate is 40 fps, under 60: shadow edges hard");
     run.Frames(40.0, 3.5);
     EXPECT_EQ(run.governor.Message(), "The frame rate is 40 fps, under 60: real-time shadows off");
     run.Frames(40.0, 3.5);

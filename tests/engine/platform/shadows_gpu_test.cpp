@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"machine_off", LightShadows::Soft, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShadowsTest, GivingWayShrinksTheShadowMapThenTurnsShadowsOff) {
+TEST_F(ShadowsTest, GivingWayShrinksTheShadowMapThenHardensThenTurnsShadowsOff) {
     Light* sun = MakeSun({90.0f, 0.0f, 0.0f});
     sun->shadows = LightShadows::Soft;
     MakeShape(PrimitiveType::Cube, Color::white, {0.0f, 2.0f, 0.0f});
@@ -90,14 +90,17 @@ TEST_F(ShadowsTest, GivingWayShrinksTheShadowMapThenTurnsShadowsOff) {
     struct Step {
         int level;
         int resolution;
+        bool soft;
         bool shadow;
     };
-    for (const Step& step : {Step{0, 2048, true}, Step{1, 512, true}, Step{2, 0, false}}) {
+    for (const Step& step : {Step{0, 2048, true, true}, Step{1, 512, true, true},
+                             Step{2, 512, false, true}, Step{3, 0, false, false}}) {
         Renderer().SetQuality(gpu::FrameRateGovernor::QualityAt(step.level));
         const gpu::Image shot = Shot();
         const float under = Brightness(shot, {0.0f, 0.0f, 0.0f});
         const float beside = Brightness(shot, {3.0f, 0.0f, 0.0f});
         EXPECT_EQ(Renderer().Stats().shadowResolution, step.resolution) << "level " << step.level;
+        EXPECT_EQ(Renderer().Stats().softShadows, step.soft) << "level " << step.level;
         if (step.shadow)
             EXPECT_LT(under, beside * 0.6f) << "level " << step.level;
         else
