@@ -133,12 +133,12 @@ const PropertyIds& Ids() {
 }  // namespace
 
 struct GpuRenderer::Gpu {
-    GlProgram quadProgram, postProgram, shadowProgram;
+    GlProgram quadProgram, quadFlatProgram, postProgram, shadowProgram;
     std::unique_ptr<MeshProgram> meshPrograms[shaders::MeshFeatures::kKeys];
     SkyProgram skyPlain, skyTextured;
     GLint shadowViewProj = -1;
     ShadowMap shadowMap;
-    GLint quadViewProj = -1;
+    GLint quadViewProj = -1, quadFlatViewProj = -1;
     PostUniforms post{};
 
     MeshCache meshes;
@@ -187,6 +187,8 @@ bool GpuRenderer::EnsureGpu() {
     allProgram = std::make_unique<MeshProgram>();
     if (!allProgram->Build(all, error) ||
         !gpu->quadProgram.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) ||
+        !gpu->quadFlatProgram.Build("quad flat", shaders::kQuadVertex, shaders::kQuadFlatFragment,
+                                    error) ||
         !gpu->skyPlain.Build(false, error) || !gpu->skyTextured.Build(true, error) ||
         !gpu->postProgram.Build("post", shaders::kFullScreenVertex, shaders::kPostFragment,
                                 error) ||
@@ -199,6 +201,7 @@ bool GpuRenderer::EnsureGpu() {
     }
     gpu->shadowViewProj = gpu->shadowProgram.Uniform("u_viewProj");
     gpu->quadViewProj = gpu->quadProgram.Uniform("u_viewProj");
+    gpu->quadFlatViewProj = gpu->quadFlatProgram.Uniform("u_viewProj");
     const GlProgram& pp = gpu->postProgram;
     gpu->post =
         PostUniforms{pp.Uniform("u_scene"),    pp.Uniform("u_multiply"), pp.Uniform("u_saturation"),
@@ -614,6 +617,14 @@ void GpuRenderer::Execute() {
         glBindVertexArray(0);
     };
 
+    auto useQuadProgram = [&](const Matrix4x4& viewProj) {
+        return [&g, viewProj](bool flat) {
+            (flat ? g.quadFlatProgram : g.quadProgram).Use();
+            glUniformMatrix4fv(flat ? g.quadFlatViewProj : g.quadViewProj, 1, GL_FALSE,
+                               glm::value_ptr(viewProj));
+        };
+    };
+
     for (const CameraPass& pass : plan.cameras) {
         glViewport(pass.x, pass.y, pass.width, pass.height);
         glEnable(GL_SCISSOR_TEST);
@@ -669,23 +680,16 @@ void GpuRenderer::Execute() {
 
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        bool quadProgram = false;
         for (std::uint32_t i = pass.stepFirst; i < pass.stepLast; ++i) {
             const DrawStep& step = plan.steps[i];
             if (step.kind == DrawStep::kMeshes) {
-                if (quadProgram)
-                    current = nullptr;
-                quadProgram = false;
                 glEnable(GL_CULL_FACE);
                 drawBatches(pass, step.first, step.last);
             } else {
-                if (!quadProgram) {
-                    g.quadProgram.Use();
-                    glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-                    quadProgram = true;
-                }
+                current = nullptr;
                 glDisable(GL_CULL_FACE);
-                stats_.drawCalls += g.quads.Draw(step.first, step.last);
+                stats_.drawCalls +=
+                    g.quads.Draw(step.first, step.last, useQuadProgram(pass.viewProj));
             }
         }
         current = nullptr;
@@ -720,9 +724,8 @@ void GpuRenderer::Execute() {
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
-        g.quadProgram.Use();
-        glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(plan.overlayProj));
-        stats_.drawCalls += g.quads.Draw(plan.overlayFirst, plan.overlayLast);
+        stats_.drawCalls +=
+            g.quads.Draw(plan.overlayFirst, plan.overlayLast, useQuadProgram(plan.overlayProj));
         lap(&stats_.overlayMs);
     }
     glDisable(GL_BLEND);

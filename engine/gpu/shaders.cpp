@@ -172,6 +172,16 @@ void main() {
 }
 )";
 
+const char* const kQuadFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    if (v_color.a < 0.004) discard;
+    o_color = v_color;
+}
+)";
+
 const char* const kFullScreenVertex = R"(#version 300 es
 out vec2 v_ndc;
 void main() {

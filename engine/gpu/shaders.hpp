@@ -35,6 +35,8 @@ extern const char* const kShadowFragment;
 // texture's red channel as coverage (glyphs, and the atlas's white corner for flat fills).
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
+// Flat fills (their texture is kFlatTexture): the colour alone.
+extern const char* const kQuadFlatFragment;
 // Full-screen passes. The sky's vertices lie on the far plane and its fragment body follows
 // a version line and whether it reads a texture, which SkySource puts in front.
 extern const char* const kFullScreenVertex;
