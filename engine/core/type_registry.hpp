@@ -99,7 +99,7 @@ class TypeInfo {
     const std::vector<std::type_index>& Requires() const { return requires_; }
 
     // A new object of this type (components, assets); nullptr for abstract types.
-    std::unique_ptr<Object> Create() const { return create_ ? create_() : nullptr; }
+    std::unique_ptr<Object> Create() const;
     // A pointer to the object as this exact type, or nullptr if it is not one.
     void* FromObject(Object* object) const { return fromObject_ ? fromObject_(object) : nullptr; }
     // Converts a pointer to this type into a pointer to `ancestor` (this or a base).
