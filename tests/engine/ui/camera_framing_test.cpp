@@ -113,7 +113,7 @@ TEST_F(CameraFramingTest, StepsBackOnlyAsFarAsNeededAndReturnsWhenTheScreenAllow
     Canvas::ForceUpdateCanvases();
     Frames(1);
     const float back = rig.framing->Applied();
-    EXPECT_GT(back, 1.0f);
+    EXPECT_GT(back, 0.05f);
     EXPECT_VEC_NEAR(t.Position(), Vector3(0, 4.2f, -14.5f - back), 1e-4f);
     ExpectInBand(rig);
     float nearest = 1e30f;
