@@ -62,7 +62,9 @@ Entity* CloneTree(const Entity& original, Transform* parent, CloneJob& job) {
                                             original.GetName(), c->TypeName()));
         }
         std::unique_ptr<Object> made = type->Create();
-        auto* nc = dynamic_cast<Component*>(made.get());
+        // A component type makes components: no cast through the class tree needed.
+        auto* nc =
+            type->Role() == TypeRole::Component ? static_cast<Component*>(made.get()) : nullptr;
         if (!nc)
             throw InvalidCastError(type->Name() + " did not create a component");
         made.release();

@@ -369,7 +369,13 @@ bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder
         info.role_ = TypeRole::Record;
     }
     if constexpr (std::is_base_of_v<Object, T>) {
-        info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        info.fromObject_ = [](Object* o) -> void* {
+            // Most objects asked about are exactly a T (a clone, a loaded component): no
+            // walk through the class tree for those.
+            if (o && typeid(*o) == typeid(T))
+                return static_cast<T*>(o);
+            return dynamic_cast<T*>(o);
+        };
     }
     TypeBuilder<T> builder(info);
     try {

@@ -189,9 +189,17 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& pixelSize) const {
             const float h = pixelSize.y / referenceResolution.y;
             switch (screenMatchMode) {
                 case ScreenMatchMode::MatchWidthOrHeight: {
-                    // Blending in log space treats doubling and halving alike.
-                    float logW = std::log2(w), logH = std::log2(h);
-                    return std::exp2(ck::Lerp(logW, logH, matchWidthOrHeight));
+                    // Blending in log space treats doubling and halving alike. Every layout
+                    // question asks this again with the same screen: the last answer is kept.
+                    static float lastW = -1.0f, lastH = -1.0f, lastMatch = -1.0f, last = 1.0f;
+                    if (w != lastW || h != lastH || matchWidthOrHeight != lastMatch) {
+                        float logW = std::log2(w), logH = std::log2(h);
+                        last = std::exp2(ck::Lerp(logW, logH, matchWidthOrHeight));
+                        lastW = w;
+                        lastH = h;
+                        lastMatch = matchWidthOrHeight;
+                    }
+                    return last;
                 }
                 case ScreenMatchMode::Expand:
                     return std::min(w, h);
