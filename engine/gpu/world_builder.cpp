@@ -548,7 +548,7 @@ void WorldBuilder::EmitBlob(const BlobShadow& blob) {
     if (!(opacity > 0.0f) || !(half > 0.0f))
         return;
     const Material* material = blob.EffectiveMaterial(0);
-    Color c = material ? material->MainColor() : Color(0.0f, 0.0f, 0.0f, 1.0f);
+    Color c = material ? material->MainColor() : Color{0.0f, 0.0f, 0.0f, 1.0f};
     c.a *= opacity;
     const Vector3 p = blob.DiscCenter();
     static const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
