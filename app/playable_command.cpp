@@ -144,8 +144,9 @@ int ExportPlayable(const PlayableOptions& options) {
     std::string error;
     const std::vector<fs::path> files = PlayableAssetFiles(options.scene, options.setup, error);
     if (files.empty()) {
-        std::cerr << "casualkit: " << (error.empty() ? "the scene reads no asset file" : error)
-                  << "\n";
+        // A scene that did not load has said why already.
+        if (error.empty())
+            std::cerr << "casualkit: the scene reads no asset file\n";
         return 1;
     }
     const fs::path root = AssetRoot::Path();
