@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "demos/builtin/builtin_scenes.hpp"
@@ -13,13 +15,17 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/type_registry.hpp"
+#include "engine/gpu/gpu_renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/video_driver.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/platform/window_loop.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/render_world.hpp"
 #include "engine/render/screen.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/sdk/ad_sdk.hpp"
+#include "engine/storage/data_folder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
@@ -146,13 +152,26 @@ void LauncherMenu::Start() {
 
     const std::string self = GetEntity().GetScene()->GetName();
     const std::vector<std::string>& scenes = Engine::Current().BuildList();
+    const std::map<std::string, SceneCard> cards =
+        AssetDatabase::Of(Engine::Current()).ReadSceneCards();
+    Scene& scene = *GetEntity().GetScene();
     rows_ = 0;
+    titles_.clear();
+    descriptions_.clear();
+    const float pad = std::max(8.0f, rowHeight * 0.07f);
+    // Pictures are portrait frames, 9:16.
+    const float pictureHeight = rowHeight - 2.0f * pad;
+    const float pictureWidth = pictureHeight * 9.0f / 16.0f;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        const std::string& scene = scenes[i];
-        if (scene == self || scene == kLauncherScene)
+        const std::string& name = scenes[i];
+        if (name == self || name == kLauncherScene)
             continue;
-        Entity* row =
-            GetEntity().GetScene()->CreateEntity("Scene " + scene, &container->GetTransform());
+        const auto card = cards.find(name);
+        const std::string title = card != cards.end() && !card->second.title.empty()
+                                      ? card->second.title
+                                      : DisplayName(name);
+        const std::string about = card != cards.end() ? card->second.description : "";
+        Entity* row = scene.CreateEntity("Scene " + name, &container->GetTransform());
         auto* image = row->AddComponent<Image>();
         image->color = buttonColor;
         auto* rt = row->GetComponent<RectTransform>();
@@ -163,8 +182,58 @@ void LauncherMenu::Start() {
         rt->sizeDelta = Vector2(0.0f, rowHeight);
         auto* button = row->AddComponent<Button>();
         button->targetGraphic = image;
-        button->onClick.AddListener([scene] { SceneManager::LoadScene(scene); });
-        AddLabel(row, fmt::format("{}   {}", i + 1, DisplayName(scene)), fontSize, textColor);
+        button->onClick.AddListener([name] { SceneManager::LoadScene(name); });
+
+        // The picture: the cached frame of the scene, or its initial on a colour of its own.
+        Entity* picture = scene.CreateEntity("Picture", &row->GetTransform());
+        auto* pictureImage = picture->AddComponent<Image>();
+        pictureImage->raycastTarget = false;
+        auto* prt = picture->GetComponent<RectTransform>();
+        prt->anchorMin = Vector2(0.0f, 0.5f);
+        prt->anchorMax = Vector2(0.0f, 0.5f);
+        prt->pivot = Vector2(0.0f, 0.5f);
+        prt->anchoredPosition = Vector2(pad, 0.0f);
+        prt->sizeDelta = Vector2(pictureWidth, pictureHeight);
+        const std::filesystem::path file = PicturePath(name);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            auto texture = std::make_unique<Texture>();
+            texture->path = file.string();
+            texture->wrapMode = TextureWrapMode::Clamp;
+            auto sprite = std::make_unique<Sprite>();
+            sprite->texture = RenderWorld::Get().Adopt(std::move(texture), &scene);
+            pictureImage->sprite = RenderWorld::Get().Adopt(std::move(sprite), &scene);
+            pictureImage->color = Color::white;
+        } else {
+            const float hue = static_cast<float>(std::hash<std::string>{}(name) % 360) / 360.0f;
+            pictureImage->color = HSVToRGB(hue, 0.45f, 0.85f);
+            Text* initial = AddLabel(picture, title.substr(0, 1), fontSize * 2, Color::white);
+            initial->fontStyle = FontStyle::Bold;
+        }
+
+        // Title over the line about it, right of the picture.
+        const float left = pad * 2.0f + pictureWidth;
+        auto place = [&](Text* label, float from, float to) {
+            auto* lrt = label->GetComponent<RectTransform>();
+            lrt->anchorMin = Vector2(0.0f, from);
+            lrt->anchorMax = Vector2(1.0f, to);
+            lrt->pivot = Vector2(0.5f);
+            lrt->SetOffsetMin(Vector2(left, 0.0f));
+            lrt->SetOffsetMax(Vector2(-pad, 0.0f));
+            label->alignment = TextAnchor::MiddleLeft;
+            label->shrinkToFit = true;
+            label->minFontSize = 12;
+        };
+        Text* titleLabel = AddLabel(row, title, fontSize, textColor);
+        titleLabel->fontStyle = FontStyle::Bold;
+        place(titleLabel, about.empty() ? 0.1f : 0.55f, 0.92f);
+        titles_.push_back(titleLabel);
+        if (!about.empty()) {
+            Text* aboutLabel = AddLabel(row, about, descriptionSize, descriptionColor);
+            place(aboutLabel, 0.08f, 0.55f);
+            aboutLabel->alignment = TextAnchor::UpperLeft;
+            descriptions_.push_back(aboutLabel);
+        }
         ++rows_;
     }
     if (rows_ == 0) {
@@ -178,6 +247,47 @@ void LauncherMenu::Start() {
     }
     contentHeight_ = std::max(1, rows_) * (rowHeight + spacing) - spacing;
     container->SetSizeDelta(Vector2(0.0f, contentHeight_));
+    ShowWhole();
+}
+
+std::filesystem::path LauncherMenu::PicturePath(const std::string& scene) {
+    std::string file = scene;
+    std::replace(file.begin(), file.end(), '/', '-');
+    return DataFolder::Path() / "thumbnails" / (file + ".png");
+}
+
+int DrawMissingPictures(const std::vector<std::string>& scenes, const EngineSetup& setup) {
+    constexpr int kWidth = 270, kHeight = 480;
+    int drawn = 0;
+    for (const std::string& scene : scenes) {
+        const std::filesystem::path file = LauncherMenu::PicturePath(scene);
+        std::error_code ec;
+        if (scene == kLauncherScene || std::filesystem::exists(file, ec))
+            continue;
+        if (drawn == 0)
+            std::cout << "casualkit: drawing the launcher's pictures (once)\n" << std::flush;
+        Engine engine;
+        Screen::SetResolution(kWidth, kHeight);
+        SessionOptions session{scene, 1u, "", setup};
+        LogCapture quiet;
+        if (!StartSession(engine, session))
+            continue;
+        engine.RunFrames(40, 1.0f / 60.0f);
+        gpu::GpuRenderer& renderer = gpu::GpuRenderer::Get();
+        if (!renderer.AttachOffscreen(kWidth, kHeight))
+            continue;
+        engine.RunFrames(1, 1.0f / 60.0f);
+        try {
+            std::filesystem::create_directories(file.parent_path());
+            renderer.ReadPixels().WritePng(file);
+            ++drawn;
+        } catch (const std::exception&) {
+            // No picture: the card shows the scene's initial instead.
+        }
+        renderer.Detach();
+        engine.Quit();
+    }
+    return drawn;
 }
 
 void LauncherMenu::Scroll(float by) {
@@ -189,12 +299,46 @@ void LauncherMenu::Scroll(float by) {
     Vector2 p = container->anchoredPosition;
     p.y = std::clamp(p.y + by, 0.0f, room);
     container->SetAnchoredPosition(p);
+    ShowWhole();
+}
+
+void LauncherMenu::ShowWhole() {
+    RectTransform* container = list.TryGet();
+    auto* viewport = GetComponent<RectTransform>();
+    if (!container || !viewport)
+        return;
+    // Nothing masks the list, so a card shows only while all of it is in view.
+    const float scroll = container->anchoredPosition.y;
+    const float height = viewport->GetRect().height;
+    int i = 0, above = 0, below = 0;
+    for (Transform* child : container->GetTransform().Children()) {
+        const float top = static_cast<float>(i) * (rowHeight + spacing) - scroll;
+        const bool whole = top >= -0.5f && top + rowHeight <= height + 0.5f;
+        if (child->GetEntity().ActiveSelf() != whole)
+            child->GetEntity().SetActive(whole);
+        if (!whole)
+            ++(top < 0.0f ? above : below);
+        ++i;
+    }
+    if (Text* hint = moreHint.TryGet()) {
+        const std::string text = below > 0   ? fmt::format("\u25BC {} more: drag or scroll", below)
+                                 : above > 0 ? fmt::format("\u25B2 {} above", above)
+                                             : std::string();
+        if (hint->text != text)
+            hint->SetText(text);
+    }
 }
 
 void LauncherMenu::Update() {
     const float wheel = Input::MouseScrollDelta().y;
     if (wheel != 0.0f)
         Scroll(-wheel * (rowHeight + spacing) * 0.5f);
+    // The viewport's height follows the screen.
+    if (auto* viewport = GetComponent<RectTransform>();
+        viewport && viewport->GetRect().height != viewportHeight_) {
+        viewportHeight_ = viewport->GetRect().height;
+        Scroll(0.0f);
+    }
 }
 
 void LauncherMenu::OnDrag(PointerEventData& eventData) {
@@ -221,9 +365,12 @@ CK_REGISTER_TYPE(LauncherMenu, "Casualkit.App.LauncherMenu") {
         .Field("rowHeight", &LauncherMenu::rowHeight)
         .Field("spacing", &LauncherMenu::spacing)
         .Field("fontSize", &LauncherMenu::fontSize)
+        .Field("descriptionSize", &LauncherMenu::descriptionSize)
         .Field("buttonColor", &LauncherMenu::buttonColor)
         .Field("textColor", &LauncherMenu::textColor)
-        .Field("emptyText", &LauncherMenu::emptyText);
+        .Field("descriptionColor", &LauncherMenu::descriptionColor)
+        .Field("emptyText", &LauncherMenu::emptyText)
+        .Field("moreHint", &LauncherMenu::moreHint);
 }
 CK_REGISTER_TYPE(LauncherBackButton, "Casualkit.App.LauncherBackButton") {
     type.Base<Component>().Field("launcherScene", &LauncherBackButton::launcherScene);
@@ -245,6 +392,16 @@ int RunLauncher(const LauncherOptions& options) {
         return RunWithoutDisplay(demos::kHeadlessDemoScene,
                                  "no window could be opened (" + error + ")",
                                  options.headlessFrames, options.setup, kCommandsHint);
+    }
+    {
+        // The cards' pictures, drawn once into the data folder.
+        Engine lister;
+        const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
+        std::vector<std::string> scenes;
+        if (setup(lister))
+            scenes = lister.BuildList();
+        lister.Quit();
+        DrawMissingPictures(scenes, setup);
     }
     // Someone watches: shown ads wait for their close button.
     sdk::AdSdk::SetPlayerPresent(true);

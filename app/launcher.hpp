@@ -6,7 +6,9 @@
 //
 // The menu scene is assets/scenes/launcher.scene.json; when the asset folder has none, the
 // same menu is built in code.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/play_command.hpp"
 #include "engine/core/component.hpp"
@@ -16,7 +18,8 @@
 
 namespace ck {
 class RectTransform;
-}
+class Text;
+}  // namespace ck
 
 namespace ck::app {
 
@@ -24,8 +27,9 @@ inline constexpr const char* kLauncherScene = "launcher";
 inline constexpr const char* kBuiltinLauncherScene = "builtin:launcher";
 
 struct LauncherOptions {
-    int width = 1280;
-    int height = 720;
+    // A phone held upright (the window shrinks to fit the display).
+    int width = 720;
+    int height = 1280;
     bool fullscreen = false;
     bool showFrameRate = false;
     bool sound = true;
@@ -35,18 +39,24 @@ struct LauncherOptions {
 
 int RunLauncher(const LauncherOptions& options);
 
-// Lists the build's scenes as buttons under `list` (made here when unset), a row each,
-// scrolled by dragging or the mouse wheel when they do not fit.
+// Lists the build's scenes as large cards under `list` (made here when unset): a picture of
+// the scene, its title and a line about it from the build list's "cards", the whole card one
+// tap. Scrolled by dragging or the mouse wheel when they do not fit.
 class LauncherMenu : public Component, public IDragHandler {
   public:
     Ref<RectTransform> list;
     float rowHeight = 64.0f;
     float spacing = 12.0f;
     int fontSize = 28;
+    int descriptionSize = 20;
     Color buttonColor{1.0f, 1.0f, 1.0f, 0.92f};
     Color textColor{0.12f, 0.16f, 0.26f, 1.0f};
+    Color descriptionColor{0.32f, 0.37f, 0.48f, 1.0f};
     // Shown when the build list has no scenes.
     std::string emptyText = "No scenes in assets/build.json";
+    // Optional: says how many cards are out of view ("▼ 3 more: drag or scroll"), so a
+    // player knows the list goes on.
+    Ref<Text> moreHint;
 
     void Start() override;
     void Update() override;
@@ -54,13 +64,27 @@ class LauncherMenu : public Component, public IDragHandler {
 
     // "wiring_demo" -> "Wiring demo".
     static std::string DisplayName(const std::string& scene);
+    // Where a scene's picture is kept: <data folder>/thumbnails/<scene>.png.
+    static std::filesystem::path PicturePath(const std::string& scene);
     int Rows() const { return rows_; }
+    // The cards' title and description labels, in list order.
+    const std::vector<Text*>& Titles() const { return titles_; }
+    const std::vector<Text*>& Descriptions() const { return descriptions_; }
 
   private:
     void Scroll(float by);
+    void ShowWhole();
     float contentHeight_ = 0.0f;
+    float viewportHeight_ = -1.0f;
     int rows_ = 0;
+    std::vector<Text*> titles_;
+    std::vector<Text*> descriptions_;
 };
+
+// Draws a picture of every listed scene that has none yet (offscreen, a portrait frame a
+// moment into the scene) into PicturePath. Needs a current GL ES context. Returns how many
+// it drew.
+int DrawMissingPictures(const std::vector<std::string>& scenes, const EngineSetup& setup);
 
 // The "< Menu" button of the launcher, shown while another scene runs.
 class LauncherBackButton : public Component {

@@ -296,7 +296,8 @@ int main(int argc, char** argv) {
         "reload by themselves)");
     playCmd->add_option("scene", play.scene, "Scene name (from build.json) or .scene.json file")
         ->required();
-    playCmd->add_option("--size", playSize, "Window size WxH (default 1280x720)");
+    playCmd->add_option("--size", playSize,
+                        "Window size WxH (default: the size the scene declares, else 1280x720)");
     playCmd->add_flag("--fullscreen", play.fullscreen, "Fill the screen");
     playCmd->add_flag("--fps", play.showFrameRate, "Show the frame-rate counter from the start");
     bool noSound = false;
@@ -329,7 +330,8 @@ int main(int argc, char** argv) {
                 return {};
             },
             "FILE.png"));
-    shotCmd->add_option("--size", shotSize, "Picture size WxH (default 1280x720)");
+    shotCmd->add_option("--size", shotSize,
+                        "Picture size WxH (default: the size the scene declares, else 1280x720)");
     shotCmd->add_option("--dt", shot.dt, "Seconds per frame")->check(FrameSeconds());
     shotCmd->add_option("--seed", shot.seed, "Seed for the random generator");
     shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
@@ -427,6 +429,8 @@ int main(int argc, char** argv) {
                 std::cerr << "casualkit: " << error << "\n";
                 return 1;
             }
+            if (shotSize.empty())
+                ck::app::UseDeclaredScreen(shot.scene, shot.width, shot.height);
             return ck::app::RunShot(shot);
         }
         if (*playCmd) {
@@ -435,6 +439,8 @@ int main(int argc, char** argv) {
                 std::cerr << "casualkit: " << error << "\n";
                 return 1;
             }
+            if (playSize.empty())
+                ck::app::UseDeclaredScreen(play.scene, play.width, play.height);
             return ck::app::RunPlay(play);
         }
         // No command: the launcher in a window, or the headless demo without a display.

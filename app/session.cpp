@@ -10,6 +10,7 @@
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/asset_root.hpp"
 #include "engine/assets/event_trace.hpp"
+#include "engine/assets/scene_screen.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/math/random.hpp"
@@ -127,6 +128,13 @@ int RunHeadless(const SessionOptions& options, int frames, float dt, bool traceE
                           Time::TimeSinceStart()));
     EventTrace::Disable();
     return 0;
+}
+
+void UseDeclaredScreen(const std::string& scene, int& width, int& height) {
+    if (const auto screen = DeclaredSceneScreen(scene)) {
+        width = screen->width;
+        height = screen->height;
+    }
 }
 
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {

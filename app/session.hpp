@@ -33,6 +33,10 @@ bool StartSession(Engine& engine, const SessionOptions& options);
 // and the end (`run`, and the windowed commands without a display). Returns the exit code.
 int RunHeadless(const SessionOptions& options, int frames, float dt, bool traceEvents = false);
 
+// The size the scene's file declares (see engine/assets/scene_screen.hpp) into `width` and
+// `height`; left as they are when it declares none.
+void UseDeclaredScreen(const std::string& scene, int& width, int& height);
+
 // "1280x720" into its numbers (1..8192 each); false with `error` set otherwise.
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error);
 

@@ -525,7 +525,15 @@ Json Definitions() {
     defs["scene"] =
         Json{{"type", "object"},
              {"required", {"entities"}},
-             {"properties", {{"entities", {{"type", "array"}, {"items", Ref("entity")}}}}},
+             {"properties",
+              {{"entities", {{"type", "array"}, {"items", Ref("entity")}}},
+               {"screen",
+                {{"type", "object"},
+                 {"required", {"width", "height"}},
+                 {"properties",
+                  {{"width", {{"type", "integer"}, {"minimum", 1}, {"maximum", 8192}}},
+                   {"height", {{"type", "integer"}, {"minimum", 1}, {"maximum", 8192}}}}},
+                 {"additionalProperties", false}}}}},
              {"additionalProperties", false}};
     defs["template"] =
         Json{{"type", "object"},
@@ -537,12 +545,20 @@ Json Definitions() {
     Json asset = TypedObject(Concrete(TypeRole::Asset), Json{{"fields", {{"type", "object"}}}},
                              "fields", defs);
     defs["dataAsset"] = std::move(asset);
-    defs["buildList"] = Json{{"type", "object"},
-                             {"required", {"scenes"}},
-                             {"properties",
-                              {{"scenes", {{"type", "array"}, {"items", name}}},
-                               {"modules", {{"type", "array"}, {"items", name}}}}},
-                             {"additionalProperties", false}};
+    defs["buildList"] =
+        Json{{"type", "object"},
+             {"required", {"scenes"}},
+             {"properties",
+              {{"scenes", {{"type", "array"}, {"items", name}}},
+               {"modules", {{"type", "array"}, {"items", name}}},
+               {"cards",
+                {{"type", "object"},
+                 {"additionalProperties",
+                  {{"type", "object"},
+                   {"properties",
+                    {{"title", {{"type", "string"}}}, {"description", {{"type", "string"}}}}},
+                   {"additionalProperties", false}}}}}}},
+             {"additionalProperties", false}};
     if (const TypeInfo* input = TypeRegistry::Instance().Find("Engine.InputActionAsset"))
         defs["inputActions"] = FieldsSchema(*input);
     else

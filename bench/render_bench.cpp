@@ -1,18 +1,27 @@
-// The GPU renderer on a busy hyper-casual frame: 2 000 lit meshes, 200 UI elements and 50
-// moving trails at 1280x720, drawn offscreen (SDL's offscreen driver; on this machine Mesa's
+// The GPU renderer on a busy hyper-casual frame (2 000 lit meshes, 200 UI elements and 50
+// moving trails at 1280x720), and every shipped scene at 720x1280 with its shadows, drawn
+// offscreen (SDL's offscreen driver; on this machine Mesa's
 // software rasteriser). Reports the renderer's CPU time (gathering the frame and issuing its
 // GL calls) apart from the time spent waiting for the GPU to finish.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "engine/assets/asset_database.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/gpu/gpu_renderer.hpp"
+#include "engine/math/random.hpp"
 #include "engine/platform/window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -23,6 +32,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/trail_renderer.hpp"
+#include "engine/storage/data_folder.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -45,6 +55,22 @@ class CircleMover : public Component {
         phase += Time::DeltaTime() * 3.0f;
         GetTransform().SetPosition(
             centre + Vector3(std::cos(phase) * radius, 1.0f, std::sin(phase) * radius));
+    }
+};
+
+// A fresh data folder for the run, so saves of one scene do not change the next.
+struct ScratchData {
+    std::filesystem::path path;
+    ScratchData() {
+        path = std::filesystem::temp_directory_path() /
+               ("casualkit-render-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        DataFolder::SetOverride(path);
+    }
+    ~ScratchData() {
+        DataFolder::ClearOverride();
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
     }
 };
 
@@ -169,6 +195,71 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// A shipped scene as a phone shows it: 720 x 1280, shadows as the scene asks, the whole frame
+// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it.
+void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
+    platform::Window* window = BenchWindow();
+    if (!window) {
+        state.SkipWithError("no GL ES context on the offscreen driver");
+        return;
+    }
+    window->MakeCurrent();
+    const ScratchData data;
+    Engine engine;
+    LogCapture quiet;
+    Random::InitState(3);
+    Screen::SetResolution(720, 1280);
+    gpu::GpuRenderer& renderer = gpu::GpuRenderer::Get();
+    if (!renderer.AttachOffscreen(720, 1280)) {
+        state.SkipWithError(renderer.Error().c_str());
+        return;
+    }
+    if (!AssetDatabase::Install(engine) || !engine.LoadSceneNow(scene)) {
+        state.SkipWithError("the scene does not load");
+        return;
+    }
+    engine.RunFrames(60);
+    renderer.Finish();
+    renderer.SetProfilePasses(true);
+    double shadowMs = 0;
+    int casters = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        engine.RunFrames(1);
+        renderer.Finish();
+        shadowMs += renderer.Stats().shadowMs;
+        casters = renderer.Stats().shadowCasters;
+    }
+    const double totalMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["shadow_ms"] = shadowMs / n;
+    state.counters["shadow_share"] = totalMs > 0 ? shadowMs / totalMs : 0.0;
+    state.counters["casters"] = casters;
+    state.counters["draw_calls"] = renderer.Stats().drawCalls;
+    engine.Quit();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> scenes;
+    {
+        Engine lister;
+        LogCapture quiet;
+        if (AssetDatabase::Install(lister))
+            scenes = lister.BuildList();
+        scenes.push_back("launcher");
+    }
+    for (const std::string& scene : scenes) {
+        benchmark::RegisterBenchmark(("BM_ShippedScene/" + scene).c_str(), BM_ShippedScene, scene)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

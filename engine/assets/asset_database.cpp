@@ -157,10 +157,36 @@ bool ReadBuildDocument(const JsonDocument& doc, const AssetDatabase& db, std::st
         return false;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() == "scenes" || (isRoot && it.key() == "modules"))
+        if (it.key() == "scenes" || it.key() == "cards" || (isRoot && it.key() == "modules"))
             continue;
         report({it.key()}, fmt::format("unknown build list key \"{}\" (expected {})", it.key(),
-                                       isRoot ? "scenes, modules" : "scenes"));
+                                       isRoot ? "scenes, modules, cards" : "scenes, cards"));
+    }
+    if (auto cards = root.find("cards"); cards != root.end()) {
+        if (!cards->is_object()) {
+            report({"cards"}, "\"cards\" is {\"<scene>\": {\"title\": ..., \"description\": ...}}");
+        } else {
+            for (auto c = cards->begin(); c != cards->end(); ++c) {
+                if (!AssetRoot::IsValidQualifiedName(c.key())) {
+                    report({"cards", c.key()}, fmt::format("\"{}\" is not a scene name", c.key()));
+                    continue;
+                }
+                if (!c->is_object()) {
+                    report({"cards", c.key()}, "a card is {\"title\": ..., \"description\": ...}");
+                    continue;
+                }
+                for (auto f = c->begin(); f != c->end(); ++f) {
+                    if (f.key() != "title" && f.key() != "description") {
+                        report({"cards", c.key(), f.key()},
+                               fmt::format("unknown card key \"{}\" (expected title, description)",
+                                           f.key()));
+                    } else if (!f->is_string()) {
+                        report({"cards", c.key(), f.key()},
+                               fmt::format("a card's {} is a text", f.key()));
+                    }
+                }
+            }
+        }
     }
     const Json& list = root["scenes"];
     std::vector<std::string> names;
@@ -257,6 +283,43 @@ bool AssetDatabase::ReadBuildList(std::vector<std::string>& scenes, Problems& pr
     if (!ok)
         scenes.clear();
     return ok;
+}
+
+std::map<std::string, SceneCard> AssetDatabase::ReadSceneCards() const {
+    std::map<std::string, SceneCard> cards;
+    std::vector<std::filesystem::path> files{BuildListPath()};
+    std::vector<std::string> scenes;
+    Problems problems;
+    {
+        JsonDocument doc;
+        std::vector<std::string> modules;
+        if (!std::filesystem::exists(BuildListPath()) || !doc.Load(BuildListPath(), problems) ||
+            !ReadBuildDocument(doc, *this, {}, scenes, modules, problems))
+            return cards;
+        for (const std::string& m : modules)
+            files.push_back(ModuleBuildListPath(m));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        JsonDocument doc;
+        Problems quiet;
+        if (!doc.Load(files[i], quiet) || !doc.Root().is_object())
+            continue;
+        const Json& root = doc.Root();
+        auto it = root.find("cards");
+        if (it == root.end() || !it->is_object())
+            continue;
+        for (auto c = it->begin(); c != it->end(); ++c) {
+            if (!c->is_object() || cards.count(c.key()))
+                continue;
+            SceneCard card;
+            if (auto t = c->find("title"); t != c->end() && t->is_string())
+                card.title = t->get<std::string>();
+            if (auto d = c->find("description"); d != c->end() && d->is_string())
+                card.description = d->get<std::string>();
+            cards.emplace(c.key(), std::move(card));
+        }
+    }
+    return cards;
 }
 
 std::filesystem::path AssetDatabase::ResolveScene(std::string_view nameOrPath) const {

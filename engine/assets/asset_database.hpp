@@ -17,6 +17,7 @@
 // Engine::TemplateScene(); data assets are loaded once per run, shared, and outlive scene
 // loads. One database per engine: AssetDatabase::Of(engine).
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ enum class AssetFileKind { Scene, Template, DataAsset, BuildList, Unknown };
 AssetFileKind AssetFileKindOf(const std::filesystem::path& file);
 // The name of an asset file: its file name without the kind suffix ("wiring_demo").
 std::string AssetNameOf(const std::filesystem::path& file);
+
+// What the launcher shows for a scene: a build list's "cards" entry,
+//   "cards": {"<scene>": {"title": "Merge board", "description": "one line"}}.
+struct SceneCard {
+    std::string title;
+    std::string description;
+};
 
 class AssetDatabase final : public EngineModule {
   public:
@@ -66,6 +74,9 @@ class AssetDatabase final : public EngineModule {
     // The scene names of build.json and its modules' fragments in build order (an absent
     // file is an empty list).
     bool ReadBuildList(std::vector<std::string>& scenes, Problems& problems) const;
+    // The cards of build.json and its modules' fragments by scene name (later files do not
+    // replace a scene's card); files with problems add none.
+    std::map<std::string, SceneCard> ReadSceneCards() const;
     // The file a scene name or path stands for: a name is looked up under scenes/, a path
     // must end in ".scene.json". Empty when neither.
     std::filesystem::path ResolveScene(std::string_view nameOrPath) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/scene_screen.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/suggest.hpp"
 #include "engine/core/type_registry.hpp"
@@ -687,7 +688,16 @@ bool DocumentLoader::BuildScene(Scene& scene) {
         ctx_.Error("a scene file is {\"entities\": [...]}");
         return false;
     }
-    CheckKeys(root, {"entities"}, "scene");
+    CheckKeys(root, {"entities", "screen"}, "scene");
+    if (auto it = root.find("screen"); it != root.end()) {
+        PathScope scope(ctx_, "screen");
+        SceneScreen screen;
+        std::string error;
+        if (ReadSceneScreen(*it, screen, error))
+            scene.SetDesignScreen(screen.width, screen.height);
+        else
+            ctx_.Error(error);
+    }
     Guarded([&] {
         if (auto it = root.find("entities"); it != root.end()) {
             PathScope scope(ctx_, "entities");

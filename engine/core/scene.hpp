@@ -24,6 +24,13 @@ class Scene final : public Object {
     int BuildIndex() const { return buildIndex_; }
     void SetBuildIndex(int index) { buildIndex_ = index; }
     bool IsRunning() const { return running_; }
+    // The screen the scene was laid out for, in pixels (0 x 0 when it does not say).
+    int DesignWidth() const { return designWidth_; }
+    int DesignHeight() const { return designHeight_; }
+    void SetDesignScreen(int width, int height) {
+        designWidth_ = width;
+        designHeight_ = height;
+    }
 
     // A new active root entity (or a child of `parent`, which must be in this scene).
     Entity* CreateEntity(std::string name = "Entity", Transform* parent = nullptr);
@@ -50,6 +57,8 @@ class Scene final : public Object {
     std::string name_;
     std::string path_;
     int buildIndex_ = -1;
+    int designWidth_ = 0;
+    int designHeight_ = 0;
     bool running_;
     int batchDepth_ = 0;
     std::vector<Entity*> pendingWake_;

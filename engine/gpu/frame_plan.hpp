@@ -109,6 +109,8 @@ struct RenderStats {
     int culled = 0;
     int quadVertices = 0;
     int uiGraphics = 0;
+    // Text labels drawn with lines or words cut off (they neither fit nor overflow).
+    int textsCut = 0;
     // Shadow casters drawn into the shadow map (0 when no light casts).
     int shadowCasters = 0;
     // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
@@ -116,6 +118,8 @@ struct RenderStats {
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.
     double buildMs = 0.0;
     double submitMs = 0.0;
+    // With pass profiling on: the shadow pass, issued and finished on the GPU.
+    double shadowMs = 0.0;
 };
 
 }  // namespace ck::gpu

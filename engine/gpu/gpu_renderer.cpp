@@ -430,6 +430,11 @@ void GpuRenderer::Execute() {
 
     const ShadowPass& shadow = plan.shadow;
     const bool shadows = shadow.active && g.shadowMap.Resize(shadow.resolution);
+    Clock::time_point shadowStart{};
+    if (shadows && profilePasses_) {
+        glFinish();
+        shadowStart = Clock::now();
+    }
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowMap.Framebuffer());
         glViewport(0, 0, shadow.resolution, shadow.resolution);
@@ -457,6 +462,10 @@ void GpuRenderer::Execute() {
         }
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        if (profilePasses_) {
+            glFinish();
+            stats_.shadowMs = Ms(shadowStart, Clock::now());
+        }
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap.Texture() : 0);

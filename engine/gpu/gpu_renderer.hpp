@@ -65,6 +65,9 @@ class GpuRenderer final : public EngineModule {
     const std::string& OverlayText() const { return overlayText_; }
 
     const RenderStats& Stats() const { return stats_; }
+    // Benchmarks: waits for the GPU around the shadow pass so Stats().shadowMs is its whole
+    // cost (slows the frame a little; off by default).
+    void SetProfilePasses(bool on) { profilePasses_ = on; }
     // Why the GPU programs could not be built, if they could not.
     const std::string& Error() const { return error_; }
 
@@ -84,6 +87,7 @@ class GpuRenderer final : public EngineModule {
     int width_ = 0;
     int height_ = 0;
     bool failed_ = false;
+    bool profilePasses_ = false;
     std::string error_;
     std::string overlayText_;
     RenderStats stats_;

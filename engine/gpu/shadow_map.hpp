@@ -6,8 +6,8 @@
 // The light's box is fitted to what the camera sees: the camera's frustum out to the
 // shadow distance, narrowed to where casters are (nothing outside them can be shadowed),
 // and moved in whole texels so shadow edges do not crawl as the camera moves.
-#include "engine/math/types.hpp"
 #include "engine/gpu/gl.hpp"
+#include "engine/math/types.hpp"
 #include "engine/mesh/mesh.hpp"
 
 namespace ck::gpu {

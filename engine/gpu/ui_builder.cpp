@@ -73,7 +73,8 @@ void UiBuilder::EmitBatch(const CanvasBatch& batch, float pixelsPerWorldUnit, bo
             const float unitPixels = glm::length(Vector3(m[1])) * pixelsPerWorldUnit;
             // Axis-aligned overlay text lands on whole pixels, which keeps it crisp.
             const bool snap = overlay && std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f;
-            EmitText(static_cast<const Text&>(*g), m, rect, unitPixels, snap);
+            if (!EmitText(static_cast<const Text&>(*g), m, rect, unitPixels, snap))
+                ++stats.textsCut;
         } else if (kind == typeid(Image)) {
             EmitImage(static_cast<const Image&>(*g), m, rect);
         } else {
@@ -308,11 +309,11 @@ void UiBuilder::EmitRadial(const Matrix4x4& m, const Rect& rect, Vector2 center,
     }
 }
 
-void UiBuilder::EmitText(const Text& text, const Matrix4x4& m, const Rect& rect,
+bool UiBuilder::EmitText(const Text& text, const Matrix4x4& m, const Rect& rect,
                          float pixelsPerUnit, bool snap) {
     const Color color = text.DrawnColor();
     if (text.text.empty() || !(color.a > 0.0f) || text.fontSize <= 0)
-        return;
+        return true;
     TextSettings settings;
     settings.fontSize = static_cast<float>(text.fontSize);
     settings.fontStyle = text.fontStyle;
@@ -337,6 +338,10 @@ void UiBuilder::EmitText(const Text& text, const Matrix4x4& m, const Rect& rect,
         if (text.shrinkToFit)
             laid.fontSize = layout_.FitFontSize(fonts_, cached.text, settings, size,
                                                 static_cast<float>(minSize));
+        // Overflowing labels chose to run past their rectangle; the others must fit.
+        cached.whole = (text.horizontalOverflow == HorizontalWrapMode::Overflow &&
+                        text.verticalOverflow == VerticalWrapMode::Overflow) ||
+                       layout_.Fits(fonts_, cached.text, laid, size);
         layout_.Layout(fonts_, cached.text, laid, size, cached.glyphs);
         ++layouts_;
     }
@@ -362,6 +367,7 @@ void UiBuilder::EmitText(const Text& text, const Matrix4x4& m, const Rect& rect,
             EmitGlyphs(cached.glyphs, m, origin + d * w, outline, snap, true);
     }
     EmitGlyphs(cached.glyphs, m, origin, color, snap, false);
+    return cached.whole;
 }
 
 void UiBuilder::EmitGlyphs(const std::vector<LaidGlyph>& glyphs, const Matrix4x4& m, Vector2 origin,

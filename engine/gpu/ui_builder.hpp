@@ -46,12 +46,14 @@ class UiBuilder {
         Vector2 size{0.0f};
         bool shrink = false;
         int minSize = 0;
+        bool whole = true;
         std::vector<LaidGlyph> glyphs;
     };
 
     void EmitImage(const Image& image, const Matrix4x4& m, const Rect& rect);
     void EmitFlat(const Matrix4x4& m, const Rect& rect, const Color& color);
-    void EmitText(const Text& text, const Matrix4x4& m, const Rect& rect, float pixelsPerUnit,
+    // True when the label shows whole (false: lines or words cut off).
+    bool EmitText(const Text& text, const Matrix4x4& m, const Rect& rect, float pixelsPerUnit,
                   bool snap);
     // `flat`: every glyph in `color`, colour tags ignored (outlines and shadows).
     void EmitGlyphs(const std::vector<LaidGlyph>& glyphs, const Matrix4x4& m, Vector2 origin,

@@ -1,5 +1,7 @@
 #include "engine/platform/window.hpp"
 
+#include <algorithm>
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
@@ -55,6 +57,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> w(new Window());
     w->driver_ = driver;
     w->offscreen_ = options.offscreen || driver == "offscreen";
+    // A portrait phone screen is taller than most desktop displays: shrink the window to
+    // fit the usable area, keeping its shape (offscreen targets keep their exact size).
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    if (!w->offscreen_ && !options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+        const double k = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.92 / height});
+        width = std::max(1, static_cast<int>(width * k));
+        height = std::max(1, static_cast<int>(height * k));
+    }
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {

@@ -82,6 +82,8 @@ class RenderWorld final : public EngineModule {
     int screenWidth;
     int screenHeight;
     float screenDpi;
+    // Left, bottom, right, top pixels outside the safe area.
+    Vector4 safeAreaInsets{0.0f};
 
     // --- Enabled components, creation order. ---
     ComponentList<Camera> cameras;

@@ -1,5 +1,6 @@
 #include "engine/render/screen.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -29,6 +30,22 @@ void Screen::SetResolution(int width, int height) {
     RenderWorld& w = RenderWorld::Get();
     w.screenWidth = width;
     w.screenHeight = height;
+}
+
+Rect Screen::SafeArea() {
+    const float w = static_cast<float>(Width()), h = static_cast<float>(Height());
+    if (!Engine::HasCurrent())
+        return Rect(0, 0, w, h);
+    const Vector4 in = RenderWorld::Get().safeAreaInsets;
+    const float left = std::min(in.x, w), bottom = std::min(in.y, h);
+    const float right = std::min(in.z, w - left), top = std::min(in.w, h - bottom);
+    return Rect(left, bottom, w - left - right, h - bottom - top);
+}
+
+void Screen::SetSafeAreaInsets(float left, float bottom, float right, float top) {
+    auto clean = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
+    RenderWorld::Get().safeAreaInsets =
+        Vector4(clean(left), clean(bottom), clean(right), clean(top));
 }
 
 void Screen::SetDpi(float dpi) {

@@ -3,6 +3,7 @@
 // opens or resizes; headless runs keep the setting (1280 x 720 at 96 dpi unless changed).
 // Pixels have their origin at the bottom-left with y up.
 #include "engine/math/types.hpp"
+#include "engine/render/rect.hpp"
 
 namespace ck {
 
@@ -22,6 +23,12 @@ class Screen {
     static void SetResolution(int width, int height);
     // ArgumentOutOfRangeError unless positive and finite.
     static void SetDpi(float dpi);
+
+    // The part of the screen clear of notches, rounded corners and system bars, in pixels.
+    // The whole screen unless the platform (or a test) sets insets.
+    static Rect SafeArea();
+    // Pixels cut off each edge; negative values count as 0.
+    static void SetSafeAreaInsets(float left, float bottom, float right, float top);
 };
 
 }  // namespace ck

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/math/random.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/ui/event_system.hpp"
@@ -32,16 +35,28 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // What a player does: tap the ground (two blocks drop), tap the three coins, tap the prize
-// button, and at the end the restart button. Positions are screen pixels on the default
-// 1280 x 720 screen, where the scene's camera shows them.
-constexpr const char* kPlaythrough = R"([
-  {"time": 0.3, "type": "tap", "position": [800, 400], "duration": 0.05},
-  {"time": 2.0, "type": "tap", "position": [409, 255], "duration": 0.05},
-  {"time": 2.3, "type": "tap", "position": [501, 175], "duration": 0.05},
-  {"time": 2.6, "type": "tap", "position": [237, 150], "duration": 0.05},
-  {"time": 3.0, "type": "tap", "position": [983, 241], "duration": 0.05},
-  {"time": 9.0, "type": "tap", "position": [243, 231], "duration": 0.05}
-])";
+// button, and at the end the restart button. The scene is laid out for a phone held upright;
+// the taps land where its camera shows those things on a 720 x 1280 screen.
+std::string Playthrough(Engine& engine) {
+    const Camera* camera = Camera::Main();
+    auto at = [&](const std::string& path, Vector3 offset = Vector3(0.0f)) {
+        const Entity* e = engine.Find(path);
+        const Vector3 world = (e ? e->GetTransform().Position() : Vector3(0.0f)) + offset;
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return fmt::format("[{:.0f}, {:.0f}]", p.x, p.y);
+    };
+    const std::string ground = at("Ground", Vector3(1.5f, 0.5f, 3.0f));
+    return fmt::format(R"([
+      {{"time": 0.3, "type": "tap", "position": {}, "duration": 0.05}},
+      {{"time": 2.0, "type": "tap", "position": {}, "duration": 0.05}},
+      {{"time": 2.3, "type": "tap", "position": {}, "duration": 0.05}},
+      {{"time": 2.6, "type": "tap", "position": {}, "duration": 0.05}},
+      {{"time": 3.0, "type": "tap", "position": {}, "duration": 0.05}},
+      {{"time": 9.0, "type": "tap", "position": {}, "duration": 0.05}}
+    ])",
+                       ground, at("Coin 1"), at("Coin 2"), at("Coin 3"), at("Prize Button"),
+                       at("Restart Button"));
+}
 
 constexpr const char* kWelcome =
     "Welcome, new player! Tap the ground to drop blocks and tap the coins to collect them.";
@@ -54,6 +69,7 @@ class ShowcaseSceneTest : public ck::test::EngineTest {
         Random::InitState(7);
         ASSERT_TRUE(AssetDatabase::Install(engine)) << ::testing::PrintToString(log.Messages());
         engine.GetModule<EventSystem>();  // pointer routing to colliders
+        Screen::SetResolution(720, 1280);
         ASSERT_TRUE(engine.LoadSceneNow("framework_showcase"))
             << ::testing::PrintToString(log.Messages());
     }
@@ -74,8 +90,8 @@ class ShowcaseSceneTest : public ck::test::EngineTest {
         Text* text = e ? e->GetComponent<Text>() : nullptr;
         return text ? text->GetText() : "<no text at " + path + ">";
     }
-    std::string Status() { return Shown("HUD/Status"); }
-    std::string CoinCount() { return Shown("HUD/Coin Count/Text"); }
+    std::string Status() { return Shown("HUD/Safe Area/Status"); }
+    std::string CoinCount() { return Shown("HUD/Safe Area/Coin Count/Text"); }
     int Count(const std::string& line) const {
         const auto lines = log.Messages(LogLevel::Info);
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
@@ -98,7 +114,7 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
         if (r.level == LogLevel::Info)
             timeline.emplace_back(Time::UnscaledTimeSinceStart(), r.message);
     });
-    AttachInputScript(engine, InputScript::FromJson(kPlaythrough));
+    AttachInputScript(engine, InputScript::FromJson(Playthrough(engine)));
 
     // A new player is greeted, and the game remembers having been launched.
     Frames(1);
@@ -106,7 +122,7 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     EXPECT_EQ(PreferenceStore::Default().GetInt("firstLaunch"), 1);
     EXPECT_EQ(Status(), "Welcome, new player!");
     EXPECT_EQ(CoinCount(), "Coins: 0 / 3");
-    EXPECT_THAT(Shown("HUD/Instructions/Text"), HasSubstr("Tap the ground"));
+    EXPECT_THAT(Shown("HUD/Safe Area/Instructions/Text"), HasSubstr("Tap the ground"));
 
     // The tap on the ground dropped one block from each spawn area.
     RunTo(0.5);
@@ -179,7 +195,7 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
     }
     EXPECT_GE(pebbles, 2);
     Transform& ball = Find("Rolling Ball")->GetTransform();
-    EXPECT_GT(ball.Position().x, -5.0f);
+    EXPECT_GT(ball.Position().x, -4.0f);
     EXPECT_VEC_NEAR(ball.Forward(), Vector3(1.0f, 0.0f, 0.0f), 0.05f);
     Transform& eye = Find("Player/Eye")->GetTransform();
     const Vector3 toCamera =
@@ -201,7 +217,7 @@ TEST_F(ShowcaseSceneTest, APlaythroughDropsBlocksCollectsTheCoinsAndCelebrates) 
 TEST_F(ShowcaseSceneTest, TheOnScreenTextLetsTapsThroughToTheGround) {
     // The instructions strip lies over the near edge of the ground.
     AttachInputScript(engine, InputScript::FromJson(R"([
-      {"time": 0.2, "type": "tap", "position": [640, 30], "duration": 0.05}
+      {"time": 0.2, "type": "tap", "position": [360, 40], "duration": 0.05}
     ])"));
     RunTo(0.5);
     EXPECT_EQ(Find("Blocks Dropped")->GetComponent<Counter>()->count, 2);

@@ -86,7 +86,7 @@ class InputPlaygroundTest : public ck::test::EngineTest {
 
 TEST_F(InputPlaygroundTest, AWholeRoundSteersTheBallPastEveryCoinAndShoots) {
     RunTo(0.2);
-    EXPECT_EQ(Shown("HUD/Top Panel/Coin Count"), "0");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Panel/Coin Count"), "0");
     EXPECT_EQ(Coins(), 5);
     EXPECT_VEC_NEAR(Ball(), Vector3(0, 0.5f, 0), 1e-5f);
 
@@ -105,7 +105,7 @@ TEST_F(InputPlaygroundTest, AWholeRoundSteersTheBallPastEveryCoinAndShoots) {
     EXPECT_EQ(Coins(), 2);
     EXPECT_EQ(Count("Shoot"), 1);
     EXPECT_EQ(Count("SHOOT"), 1);
-    EXPECT_TRUE(engine.Find("HUD/Joystick")->GetComponent<JoystickAttribute>()->IsHeld());
+    EXPECT_TRUE(engine.Find("HUD/Safe Area/Joystick")->GetComponent<JoystickAttribute>()->IsHeld());
 
     // Left along the south side and up the west side to the last coin.
     RunTo(6.35);
@@ -113,7 +113,7 @@ TEST_F(InputPlaygroundTest, AWholeRoundSteersTheBallPastEveryCoinAndShoots) {
     EXPECT_GT(Ball().z, 2.3f);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(Count("All coins collected"), 1);
-    EXPECT_EQ(Shown("HUD/Top Panel/Goal"), "All coins collected!");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Panel/Goal"), "All coins collected!");
 
     // The finger lifts: the stick lets go and the ball stops where it was.
     RunTo(7.2);
@@ -124,15 +124,15 @@ TEST_F(InputPlaygroundTest, AWholeRoundSteersTheBallPastEveryCoinAndShoots) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 
     // The HUD: five coins counted up, the bar full, the timer stopped at the last coin.
-    EXPECT_EQ(Shown("HUD/Top Panel/Coin Count"), "5");
-    auto* bar = engine.Find("HUD/Top Panel/Bar/Fill")->GetComponent<hud::ProgressBarAttribute>();
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Panel/Coin Count"), "5");
+    auto* bar = engine.Find("HUD/Safe Area/Top Panel/Bar/Fill")->GetComponent<hud::ProgressBarAttribute>();
     EXPECT_FLOAT_EQ(bar->ProgressValue(), 100.0f);
     EXPECT_NEAR(bar->ProgressBarAmountTransform().Get()->OffsetMax().x, bar->InitialOffsetMax().x,
                 1e-3f);
-    const std::string stopped = Shown("HUD/Top Panel/Timer");
+    const std::string stopped = Shown("HUD/Safe Area/Top Panel/Timer");
     EXPECT_TRUE(std::regex_match(stopped, std::regex("0[5-6]:[0-9]{2}"))) << stopped;
     RunTo(8.0);
-    EXPECT_EQ(Shown("HUD/Top Panel/Timer"), stopped);
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Panel/Timer"), stopped);
     EXPECT_THAT(log.Messages(LogLevel::Error), ::testing::IsEmpty());
 }
 

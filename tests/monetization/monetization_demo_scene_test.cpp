@@ -71,10 +71,10 @@ class MonetizationDemoSceneTest : public MonetizationTest {
 TEST_F(MonetizationDemoSceneTest, APlayerConsentsPlaysThreeLevelsAndWatchesAds) {
     Seconds(0.2f);
     ASSERT_TRUE(Demo().consentDialog->ActiveInHierarchy()) << "a first launch asks for consent";
-    Press("Canvas/Consent Dialog/Card/Privacy Link");
+    Press("Canvas/Safe Area/Consent Dialog/Card/Privacy Link");
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "OpenURL: no address: set url, or the setting privacy_policy_url"));
-    Press("Canvas/Consent Dialog/Card/Accept");
+    Press("Canvas/Safe Area/Consent Dialog/Card/Accept");
     EXPECT_FALSE(Demo().consentDialog->ActiveInHierarchy());
     EXPECT_TRUE(analytics::GDPRService::GetAppliedState());
     EXPECT_TRUE(AdSdk::Get().HasUserConsent());
@@ -84,11 +84,11 @@ TEST_F(MonetizationDemoSceneTest, APlayerConsentsPlaysThreeLevelsAndWatchesAds) 
     EXPECT_TRUE(AdSdk::Get().IsBannerVisible("demo-b"));
 
     // Three levels: the pacing says no, no, then yes on the third, and the interstitial shows.
-    const char* finishes[] = {"Canvas/Finish Win", "Canvas/Finish Lose", "Canvas/Finish Win"};
+    const char* finishes[] = {"Canvas/Safe Area/Finish Win", "Canvas/Safe Area/Finish Lose", "Canvas/Safe Area/Finish Win"};
     const char* pacing[] = {"no at level 1", "no at level 2", "yes at level 3"};
     for (int level = 0; level < 3; ++level) {
         SCOPED_TRACE(level + 1);
-        Press("Canvas/Start Level");
+        Press("Canvas/Safe Area/Start Level");
         EXPECT_TRUE(Demo().InLevel());
         Seconds(3.0f);
         Press(finishes[level]);
@@ -113,12 +113,12 @@ TEST_F(MonetizationDemoSceneTest, APlayerConsentsPlaysThreeLevelsAndWatchesAds) 
 
     // A rewarded ad watched to the end gives 50 coins; one closed early gives nothing.
     Seconds(1.0f);
-    Press("Canvas/Watch Ad");
+    Press("Canvas/Safe Area/Watch Ad");
     Seconds(6.0f);
     EXPECT_EQ(Demo().coins, 50);
     Seconds(1.0f);
     ASSERT_TRUE(AdSdk::Get().IsReady(AdFormat::Rewarded, "demo-r")) << "reloaded after the show";
-    Press("Canvas/Watch Ad");
+    Press("Canvas/Safe Area/Watch Ad");
     Seconds(1.0f);
     Press("AdSdk Overlay/Test Ad/Close");
     Seconds(0.5f);
@@ -136,12 +136,12 @@ TEST_F(MonetizationDemoSceneTest, APlayerConsentsPlaysThreeLevelsAndWatchesAds) 
     // The ad network goes down: the rewarded ad's reload fails and backs off 2, 4, 8 s.
     Seconds(1.0f);
     ASSERT_TRUE(AdSdk::Get().IsReady(AdFormat::Rewarded, "demo-r"));
-    Press("Canvas/Network");
+    Press("Canvas/Safe Area/Network");
     EXPECT_TRUE(Demo().NetworkDown());
     std::vector<double> failures;
     ads::AdMediationSystem::onRewardedAdFailed.AddListener(
         [&] { failures.push_back(Time::TimeSinceStart()); });
-    Press("Canvas/Watch Ad");
+    Press("Canvas/Safe Area/Watch Ad");
     // Watched (5 s); its reload fails, and again after 2 s, then after 4 s: each failure is
     // its load's latency after the retry.
     Seconds(8.4f);
@@ -154,9 +154,9 @@ TEST_F(MonetizationDemoSceneTest, APlayerConsentsPlaysThreeLevelsAndWatchesAds) 
     EXPECT_NEAR(failures[1] - failures[0], 2.0 + latency, 3 * kDt);
     EXPECT_NEAR(failures[2] - failures[1], 4.0 + latency, 3 * kDt);
     EXPECT_TRUE(log.Contains("Rewarded ad failed to load with error code: 204"));
-    Press("Canvas/Watch Ad");  // nothing to show meanwhile
+    Press("Canvas/Safe Area/Watch Ad");  // nothing to show meanwhile
     EXPECT_EQ(Names().back(), "video_ads_available:not_available");
-    Press("Canvas/Network");  // up again: the next retry, 8 s after the last failure, loads
+    Press("Canvas/Safe Area/Network");  // up again: the next retry, 8 s after the last failure, loads
     Seconds(8.5f);
     EXPECT_EQ(system.RewardedRetryAttempt(), 0);
     EXPECT_TRUE(AdSdk::Get().IsReady(AdFormat::Rewarded, "demo-r"));

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"scenes": ["m/s"]})", "scene \"m/s\" is listed twice"},
         BadBuildCase{"ModulesKeyInFragment", R"({"scenes": [], "modules": ["m"]})",
                      R"({"scenes": [], "modules": []})",
-                     "unknown build list key \"modules\" (expected scenes)"},
+                     "unknown build list key \"modules\" (expected scenes, cards)"},
         BadBuildCase{"DeepName", R"({"scenes": ["m/x/s"]})", nullptr,
                      "a build list entry is a scene name"}),
     [](const auto& info) { return std::string(info.param.name); });

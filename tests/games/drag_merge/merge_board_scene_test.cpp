@@ -120,7 +120,7 @@ class MergeBoardSceneTest : public ck::test::EngineTest {
 };
 
 TEST_F(MergeBoardSceneTest, BuyDragAndMergeUpToLevelFourWithRefusalsAndAStrayDrop) {
-    const Vector2 buy = ButtonPoint("HUD/Buy Button");
+    const Vector2 buy = ButtonPoint("HUD/Safe Area/Buy Button");
     std::string events;
     double t = 0.2;
     for (int i = 0; i < 8; ++i, t += 0.15)
@@ -147,7 +147,7 @@ TEST_F(MergeBoardSceneTest, BuyDragAndMergeUpToLevelFourWithRefusalsAndAStrayDro
     RunTo(1.9);
     EXPECT_EQ(Board(), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(ItemsOnTheBoard(), 8);
-    EXPECT_EQ(Shown("HUD/Top Bar/Best"), "Best: Level 1");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Bar/Best"), "Best: Level 1");
 
     // The first merge: the dropped item is gone, the one under the finger is level 2 and
     // pops; its colour is the level's.
@@ -155,7 +155,7 @@ TEST_F(MergeBoardSceneTest, BuyDragAndMergeUpToLevelFourWithRefusalsAndAStrayDro
     EXPECT_EQ(LevelOn(0), 2);
     EXPECT_EQ(LevelOn(1), 0);
     EXPECT_EQ(ItemsOnTheBoard(), 7);
-    EXPECT_EQ(Shown("HUD/Top Bar/Best"), "Best: Level 2");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Bar/Best"), "Best: Level 2");
     Entity* merged = &slots[0]->placeableAttribute->GetEntity();
     EXPECT_EQ(
         merged->GetTransform().Find("Label/Text")->GetEntity().GetComponent<Text>()->GetText(),
@@ -164,7 +164,7 @@ TEST_F(MergeBoardSceneTest, BuyDragAndMergeUpToLevelFourWithRefusalsAndAStrayDro
     RunTo(6.15);
     EXPECT_EQ(Board(), (std::vector<int>{4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(ItemsOnTheBoard(), 1);
-    EXPECT_EQ(Shown("HUD/Top Bar/Best"), "Best: Level 4");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Bar/Best"), "Best: Level 4");
 
     // Refused: a level-1 item onto the level-4 one, and onto itself. Both glide back.
     RunTo(7.15);
@@ -192,12 +192,12 @@ TEST_F(MergeBoardSceneTest, BuyDragAndMergeUpToLevelFourWithRefusalsAndAStrayDro
 
     RunTo(11.0);
     EXPECT_EQ(ItemsOnTheBoard(), 12);
-    EXPECT_EQ(Shown("HUD/Top Bar/Status"), "Board full! Merge to make room.");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Bar/Status"), "Board full! Merge to make room.");
     EXPECT_THAT(log.Messages(LogLevel::Error), ::testing::IsEmpty());
 }
 
 TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsOneBack) {
-    const Vector2 drop = ButtonPoint("HUD/Drop Button");
+    const Vector2 drop = ButtonPoint("HUD/Safe Area/Drop Button");
     Transform& dropPoint = engine.Find("Physics Corner/Chute/Drop Point")->GetTransform();
     Transform& bin = engine.Find("Physics Corner/Bin")->GetTransform();
     Transform& corner = engine.Find("Physics Corner")->GetTransform();
@@ -263,7 +263,7 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
     dropOver(bin.Position());
     Frames(90);
     EXPECT_GE(bounce->Bounces(), 1);
-    EXPECT_EQ(Shown("HUD/Top Bar/Status"), "Overflow! The full slot sends it back.");
+    EXPECT_EQ(Shown("HUD/Safe Area/Top Bar/Status"), "Overflow! The full slot sends it back.");
     Frames(90);
     EXPECT_TRUE(allInTheTray());
 

@@ -60,7 +60,7 @@ TEST_F(FlickMergeSceneTest, ARoundOfTwelveFlicksMergesBallsAndEndsWithThePanel) 
     RunTo(t + 4.0);
     EXPECT_EQ(round->FlicksLeft(), 0);
     EXPECT_TRUE(round->Over());
-    EXPECT_TRUE(engine.Find("HUD")->GetTransform().Find("Round Over")->GetEntity().ActiveSelf());
+    EXPECT_TRUE(engine.Find("HUD")->GetTransform().Find("Safe Area/Round Over")->GetEntity().ActiveSelf());
     EXPECT_GE(spawned, 12);
     const int left =
         static_cast<int>(engine.FindObjectsOfType<drag_merge::MergeAttribute>().size());

@@ -142,7 +142,7 @@ class BattleSceneTest : public ck::test::EngineTest {
         Entity* end = engine.Find("Battle End");
         return *end->GetComponents<EntitySwitch>().at(static_cast<std::size_t>(which))->target;
     }
-    std::string Status() { return Component<Text>("HUD/Status").GetText(); }
+    std::string Status() { return Component<Text>("HUD/Safe Area/Status").GetText(); }
 
     ck::testing::ScratchFolder folder;
     GridModel* grid = nullptr;

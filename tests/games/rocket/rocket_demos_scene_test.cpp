@@ -113,7 +113,7 @@ TEST_F(RocketDemosSceneTest, TheBallPicksUpColoursAndStars) {
     ASSERT_NE(ball, nullptr);
     ASSERT_TRUE(ball->ActiveInHierarchy()) << "the ball tab shows the ball demo";
     EXPECT_FALSE(drawDemo->ActiveSelf());
-    EXPECT_EQ(Shown("Ball Launch/HUD/Stars/Count"), "5");
+    EXPECT_EQ(Shown("Ball Launch/HUD/Safe Area/Stars/Count"), "5");
     const float startZ = ball->GetTransform().Position().z;
 
     RunTo(6.0);
@@ -121,7 +121,7 @@ TEST_F(RocketDemosSceneTest, TheBallPicksUpColoursAndStars) {
     auto* trail = ball->GetComponent<TrailRenderer>();
     EXPECT_NE(trail->startColor, Color::white) << "a block's colour";
     EXPECT_FLOAT_EQ(trail->endColor.a, 0.0f);
-    const int left = std::stoi(Shown("Ball Launch/HUD/Stars/Count"));
+    const int left = std::stoi(Shown("Ball Launch/HUD/Safe Area/Stars/Count"));
     EXPECT_LT(left, 5);
     EXPECT_EQ(left,
               static_cast<int>(

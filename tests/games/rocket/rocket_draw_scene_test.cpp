@@ -94,13 +94,13 @@ TEST_F(RocketDrawSceneTest, AStrokeBuildsARocketThatFliesThroughTheStars) {
     ASSERT_NE(factory, nullptr);
     AttachInputScript(engine, InputScript::FromJson(Playthrough()));
     Frames(1);
-    EXPECT_EQ(Shown("HUD/Segments/Count"), "20");
-    EXPECT_EQ(Shown("HUD/Stars/Count"), "5");
+    EXPECT_EQ(Shown("HUD/Safe Area/Segments/Count"), "20");
+    EXPECT_EQ(Shown("HUD/Safe Area/Stars/Count"), "5");
 
     // The stroke makes eight segments (seven along, one round the corner); the counter follows.
     RunTo(0.9);
     ASSERT_EQ(pad->DrawnSegmentsCount(), 8);
-    EXPECT_EQ(Shown("HUD/Segments/Count"), "12");
+    EXPECT_EQ(Shown("HUD/Safe Area/Segments/Count"), "12");
     std::vector<Vector2> drawn;
     for (const auto& s : *pad->DrawnSegments())
         drawn.push_back(s->anchoredPosition);
@@ -119,7 +119,7 @@ TEST_F(RocketDrawSceneTest, AStrokeBuildsARocketThatFliesThroughTheStars) {
         types += "HTXWL"[static_cast<int>(s.prefabDataModel->segmentType)];
     EXPECT_EQ(types, "LWWXTTTH");
     EXPECT_EQ(pad->DrawnSegmentsCount(), 0);
-    EXPECT_EQ(Shown("HUD/Segments/Count"), "20");
+    EXPECT_EQ(Shown("HUD/Safe Area/Segments/Count"), "20");
 
     // It lifts off and drops a burnt segment every 0.3 s, bottom first.
     auto* flight = rocket->GetComponent<builder::RocketFlyBurnRateSegments>();
@@ -146,7 +146,7 @@ TEST_F(RocketDrawSceneTest, AStrokeBuildsARocketThatFliesThroughTheStars) {
     const int left = static_cast<int>(stars->Collectibles().size());
     EXPECT_GE(5 - left, 2);
     EXPECT_LT(left, 5);
-    EXPECT_EQ(Shown("HUD/Stars/Count"), std::to_string(left));
+    EXPECT_EQ(Shown("HUD/Safe Area/Stars/Count"), std::to_string(left));
 
     // The last-rocket button puts the stored drawing back on the pad, segment by segment,
     // and it launches again as the same rocket.
@@ -160,7 +160,7 @@ TEST_F(RocketDrawSceneTest, AStrokeBuildsARocketThatFliesThroughTheStars) {
                         1e-3f)
             << i;
     }
-    EXPECT_EQ(Shown("HUD/Segments/Count"), "12");
+    EXPECT_EQ(Shown("HUD/Safe Area/Segments/Count"), "12");
     RunTo(8.7);
     const Ref<Entity> again = factory->GetCurrentRocket();
     ASSERT_TRUE(again);
