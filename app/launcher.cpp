@@ -393,6 +393,9 @@ int RunLauncher(const LauncherOptions& options) {
                                  "no window could be opened (" + error + ")",
                                  options.headlessFrames, options.setup, kCommandsHint);
     }
+#ifndef __EMSCRIPTEN__
+    // In the browser, drawing every scene first would hold the page back for many seconds:
+    // there the cards show the scenes' initials.
     {
         // The cards' pictures, drawn once into the data folder.
         Engine lister;
@@ -403,6 +406,7 @@ int RunLauncher(const LauncherOptions& options) {
         lister.Quit();
         DrawMissingPictures(scenes, setup);
     }
+#endif
     // Someone watches: shown ads wait for their close button.
     sdk::AdSdk::SetPlayerPresent(true);
     // Held together so the browser, which drives the frames itself, can keep them.

@@ -42,18 +42,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (options.offscreen)
         flags |= SDL_WINDOW_HIDDEN;
 
-    int width = options.width;
-    int height = options.height;
-#ifdef __EMSCRIPTEN__
-    // The page lays the canvas out; the window takes the size it was given there.
-    double cssWidth = 0.0, cssHeight = 0.0;
-    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
-            EMSCRIPTEN_RESULT_SUCCESS &&
-        cssWidth >= 1.0 && cssHeight >= 1.0) {
-        width = static_cast<int>(cssWidth);
-        height = static_cast<int>(cssHeight);
-    }
-#endif
     std::unique_ptr<Window> w(new Window());
     w->driver_ = driver;
     w->offscreen_ = options.offscreen || driver == "offscreen";
@@ -67,6 +55,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = std::max(1, static_cast<int>(width * k));
         height = std::max(1, static_cast<int>(height * k));
     }
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas out; the window takes the size it was given there.
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
+            EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1.0 && cssHeight >= 1.0) {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+#endif
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {

@@ -2,9 +2,10 @@
 //
 //   node tests/web/web_test.mjs CASE --app build/web/app [--casualkit PROGRAM] [--out DIR]
 //
-// CASE is launcher (tap through the launcher into a scene and back), saves (a preference
-// written by the game survives a reload) or playable (export, size, tap to start, call to
-// action through an ad container and without one). Pictures are judged by the colours of
+// CASE is launcher (tap through the launcher into a scene and back), scenes (every scene of
+// the build list runs without an error and draws), saves (a preference written by the game
+// survives a reload) or playable (export, size, tap to start, call to action through an ad
+// container and without one). Pictures are judged by the colours of
 // regions of a screenshot. Exits 77 (skipped) when the web build or the test driver is absent.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -24,6 +25,7 @@ const appDir = path.resolve(option("--app", "build/web/app"));
 const outDir = path.resolve(option("--out", fs.mkdtempSync(path.join(os.tmpdir(), "ck-web-"))));
 fs.mkdirSync(outDir, { recursive: true });
 const casualkit = option("--casualkit", "");
+const assetsDir = path.resolve(option("--assets", "assets"));
 const nodeDir = path.resolve(option("--node", path.join(appDir, "..", "..", "web-deps", "node")));
 
 function skip(why) {
@@ -90,7 +92,9 @@ async function newPhone(browser, init) {
   const page = await context.newPage();
   page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
   page.on("console", (m) => {
-    if (m.type() === "error" || m.type() === "warning") console.log(`page: ${m.text()}`);
+    // Chromium's note that SDL's sound node is deprecated is no problem of ours.
+    if ((m.type() === "error" || m.type() === "warning") && !/ScriptProcessorNode/.test(m.text()))
+      console.log(`page: ${m.text()}`);
   });
   return page;
 }
@@ -148,44 +152,93 @@ async function shot(page, name) {
   return png;
 }
 
-// The launcher at 720 x 1280: its background, the first scene's row and the title.
-const LAUNCHER_BACKGROUND = [31, 43, 71];
+// The launcher at 720 x 1280: its background, the first scene's card with its initial's
+// tile, and the yellow title.
+const LAUNCHER_BACKGROUND = [42, 30, 92];
+const CARD = [245, 244, 248];
 const LAUNCHER_BOXES = [
-  { x: 0, y: 400, w: 60, h: 300 },                                 // left margin
-  { x: 90, y: 168, w: 110, h: 44 },                                // row 1, left of its text
-  { x: 230, y: 35, w: 260, h: 60, match: "r > 220 && g > 220 && b > 220" },  // "casualkit"
+  { x: 0, y: 700, w: 20, h: 300 },                                 // left margin, low
+  { x: 400, y: 360, w: 280, h: 40 },                               // card 1, below its text
+  { x: 45, y: 215, w: 15, h: 45 },                                 // card 1's initial tile
+  { x: 190, y: 50, w: 340, h: 65, match: "r > 200 && g > 170 && b < 120" },  // "casualkit"
 ];
 
 async function testLauncher(browser, base) {
   const page = await newPhone(browser);
   await page.goto(`${base}/index.html`);
   await framesAtLeast(page, 10);
-  let [margin, row, title] = await regions(browser, await shot(page, "launcher.png"),
-                                           LAUNCHER_BOXES);
+  let [margin, card, tile, title] = await regions(browser, await shot(page, "launcher.png"),
+                                                  LAUNCHER_BOXES);
   check(near(margin.mean, LAUNCHER_BACKGROUND, 12), `launcher background ${fmt(margin.mean)}`);
-  check(near(row.mean, [237, 239, 243], 16), `first scene's row is drawn ${fmt(row.mean)}`);
-  check(title.share > 0.08, `title text is drawn (${(title.share * 100).toFixed(1)}% white)`);
+  check(near(card.mean, CARD, 12), `first scene's card is drawn ${fmt(card.mean)}`);
+  check(tile.mean[2] > tile.mean[0] + 60 && tile.mean[2] > 150,
+        `its tile is drawn in its own colour ${fmt(tile.mean)}`);
+  check(title.share > 0.1, `the title is drawn (${(title.share * 100).toFixed(1)}% yellow)`);
 
-  // The first row is the build list's first scene: the wiring demo.
-  await page.touchscreen.tap(360, 190);
+  // The first card is the build list's first scene: the wiring demo.
+  await page.touchscreen.tap(360, 300);
   await moreFrames(page, 30);
-  const [rowAfter, menu, ticks] = await regions(browser, await shot(page, "scene.png"), [
-    { x: 90, y: 168, w: 110, h: 44 },
+  const [cardAfter, menu, ticks] = await regions(browser, await shot(page, "scene.png"), [
+    { x: 400, y: 360, w: 280, h: 40 },
     { x: 16, y: 16, w: 12, h: 36 },                                // the back button's left end
     { x: 200, y: 740, w: 320, h: 60, match: "b > 200 && r < 170" },  // the cyan "Ticks" line
   ]);
-  check(rowAfter.mean.every((v) => v < 110), `the menu is gone after the tap ${fmt(rowAfter.mean)}`);
+  check(cardAfter.mean.every((v) => v < 110), `the menu is gone after the tap ${fmt(cardAfter.mean)}`);
   // Its half-black box darkens the scene's background.
-  check(menu.mean.every((v, i) => v < 0.75 * rowAfter.mean[i]),
+  check(menu.mean.every((v, i) => v < 0.75 * cardAfter.mean[i]),
         `the back button shows over the scene ${fmt(menu.mean)}`);
   check(ticks.share > 0.04, `the scene's counter is drawn (${(ticks.share * 100).toFixed(1)}%)`);
 
   // "◀ Menu" by mouse this time: back to the list.
   await page.mouse.click(70, 34);
   await moreFrames(page, 30);
-  [margin, row] = await regions(browser, await shot(page, "back.png"), LAUNCHER_BOXES);
-  check(near(row.mean, [237, 239, 243], 16), `back on the launcher ${fmt(row.mean)}`);
+  [margin, card] = await regions(browser, await shot(page, "back.png"), LAUNCHER_BOXES);
+  check(near(card.mean, CARD, 12), `back on the launcher ${fmt(card.mean)}`);
   await page.context().close();
+}
+
+// The build list's scenes as the launcher lists them: the top list, then each module's.
+function buildScenes() {
+  const top = JSON.parse(fs.readFileSync(path.join(assetsDir, "build.json"), "utf8"));
+  const scenes = [...(top.scenes || [])];
+  for (const module of top.modules || []) {
+    const list = JSON.parse(fs.readFileSync(path.join(assetsDir, module, "build.json"), "utf8"));
+    scenes.push(...(list.scenes || []));
+  }
+  return scenes;
+}
+
+// Each scene on its own page: 60 frames with no error from the program or the page, and a
+// picture that is not one flat colour.
+async function testScenes(browser, base) {
+  const scenes = buildScenes();
+  check(scenes.length > 0, `the build list has ${scenes.length} scenes`);
+  for (const scene of scenes) {
+    const page = await newPhone(browser);
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(e.message));
+    page.on("console", (m) => {
+      // Chromium's note that SDL's sound node is deprecated is no problem of ours.
+      if ((m.type() === "error" || m.type() === "warning") && !/ScriptProcessorNode/.test(m.text()))
+        problems.push(m.text());
+    });
+    await page.goto(`${base}/index.html?scene=${encodeURIComponent(scene)}`);
+    let ran = true;
+    try {
+      await framesAtLeast(page, 60, 60000);
+    } catch {
+      ran = false;
+    }
+    const [whole] = await regions(browser, await shot(page, `scene-${scene.replace(/\//g, "-")}.png`),
+                                  [{ x: 0, y: 0, w: 720, h: 1280 }]);
+    const [corner] = await regions(browser, await page.screenshot(), [{ x: 0, y: 0, w: 8, h: 8 }]);
+    const flat = near(whole.mean, corner.mean, 2);
+    check(ran && problems.length === 0 && !flat,
+          `${scene}: ${ran ? "runs" : "does not reach 60 frames"}` +
+          (flat ? ", draws one flat colour" : "") +
+          (problems.length ? `; ${problems.slice(0, 3).join(" | ")}` : ""));
+    await page.context().close();
+  }
 }
 
 // The road shooter's START button counts a level in the preference store (SQLite in the
@@ -323,9 +376,10 @@ const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await launch();
 try {
   if (testCase === "launcher") await testLauncher(browser, base);
+  else if (testCase === "scenes") await testScenes(browser, base);
   else if (testCase === "saves") await testSaves(browser, base);
   else if (testCase === "playable") await testPlayable(browser);
-  else throw new Error(`unknown case '${testCase}' (launcher, saves or playable)`);
+  else throw new Error(`unknown case '${testCase}' (launcher, scenes, saves or playable)`);
 } catch (e) {
   check(false, `${testCase}: ${e.stack || e}`);
 } finally {

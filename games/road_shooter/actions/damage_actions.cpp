@@ -176,7 +176,7 @@ Routine ExplodeClusterBarrels::Chain() {
     for (size_t i = 0; i < destructActions.size(); ++i) {
         if (DestructAction* barrel = destructActions[i].TryGet())
             barrel->DoDestruct();
-        co_await WaitForSeconds(interval);
+        co_await WaitForSeconds{interval};
     }
 }
 
@@ -203,7 +203,8 @@ void CheckTriggerWithAttribute::Action(const Ref<Collider>& other) {
         const std::string& wanted = attribute->GetName();
         const TypeRegistry& registry = TypeRegistry::Instance();
         for (const auto& component : other->GetEntity().Components()) {
-            const TypeInfo* info = registry.Find(std::type_index(typeid(*component)));
+            const Component& held = *component;
+            const TypeInfo* info = registry.Find(std::type_index(typeid(held)));
             if (info && (info->ShortName() == wanted || info->Name() == wanted)) {
                 found = true;
                 break;
