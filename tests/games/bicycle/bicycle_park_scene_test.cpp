@@ -168,17 +168,27 @@ TEST_F(BicycleParkTest, RideJumpSwerveSkidCrashAndRestart) {
     EXPECT_NEAR(bike->horizontal, 0.0f, 1e-4f);
     EXPECT_NEAR(bike->GetTransform().Position().x, start.x, 0.1f) << "straight along the path";
     EXPECT_NE(Label("Top Bar/Speed")->text, "0 km/h");
+    EXPECT_LT(Label("Top Bar/Speed")->color.b, 0.8f) << "the speed warms as it rises";
 
-    // The ramp: off the ground for a while, higher than the rider's knee, back on both wheels.
+    // The ramp: off the ground for a while, higher than the rider's knee, back on both wheels,
+    // and the HUD calls the landing then, not while riding onto the ramp.
     float top = 0.0f;
     int airFrames = 0;
+    bool calledEarly = false, called = false;
     auto watchAir = [&] {
         top = std::max(top, bike->GetTransform().Position().y);
         airFrames += Airborne() ? 1 : 0;
+        const bool landing = Label("Message")->text == "NICE LANDING!";
+        calledEarly = calledEarly || (landing && !called && airFrames == 0);
+        called = called || landing;
     };
     ASSERT_TRUE(RunUntil([&] { return Airborne(); }, 1.0, watchAir)) << "took off";
     ASSERT_TRUE(RunUntil([&] { return !Airborne(); }, 3.0, watchAir)) << "came down";
+    EXPECT_FALSE(called) << "no landing call in the air";
     RunFor(0.3, watchAir);
+    EXPECT_FALSE(calledEarly);
+    EXPECT_TRUE(called);
+    EXPECT_NEAR(hud->LastAirTime(), airFrames / 60.0f, 0.1f);
     EXPECT_GT(top, start.y + 0.6f);
     EXPECT_GT(airFrames, 30) << "half a second in the air";
     EXPECT_TRUE(Wheels()->frontWheelCollider->IsGrounded());
@@ -249,7 +259,11 @@ TEST_F(BicycleParkTest, RideJumpSwerveSkidCrashAndRestart) {
     EXPECT_EQ(Label("Message")->text, "CRASH!");
     const Vector3 thrown = dolls[0]->Bodies()[0]->Velocity();
     EXPECT_GT(glm::length(thrown), 3.0f) << "the ragdoll flies on";
-    RunFor(2.0);
+    Transform& restart =
+        engine.Find("HUD")->GetTransform().Find("Restart Button")->GetEntity().GetTransform();
+    float beat = 0.0f;
+    RunFor(2.0, [&] { beat = std::max(beat, restart.LocalScale().x); });
+    EXPECT_GT(beat, 1.05f) << "the restart button calls for a tap";
     EXPECT_EQ(Wheels()->rearWheelCollider->motorTorque, 0.0f) << "nobody pedals";
     EXPECT_LT(bike->Speed(), impact) << "the riderless bicycle rolls to a stop";
     Lift();
@@ -279,6 +293,9 @@ TEST_F(BicycleParkTest, RideJumpSwerveSkidCrashAndRestart) {
     EXPECT_EQ(engine.FindObjectOfType<helpers::ParkHud>()->Stars(), 0);
     EXPECT_NE(Label("Message")->text, "CRASH!");
     EXPECT_EQ(Label("Top Bar/Speed")->text, "0 km/h");
+    EXPECT_EQ(Label("Top Bar/Speed")->color, Color::white);
+    EXPECT_FLOAT_EQ(engine.Find("HUD")->GetTransform().Find("Restart Button")->LocalScale().x,
+                    1.0f);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
@@ -296,6 +313,29 @@ TEST_F(BicycleParkTest, StraightUpThePathCrashesIntoTheWall) {
     EXPECT_GT(bike->Speed(), 40.0f);
     RunFor(0.1);
     EXPECT_EQ(engine.FindObjectsOfType<Ragdoll>().size(), 1u);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+// Off the paths, flat out toward the side of the park: the hedge round the ground keeps the
+// bicycle on it.
+TEST_F(BicycleParkTest, TheHedgeKeepsTheRideInThePark) {
+    BicycleAttribute* bike = Bike();
+    ASSERT_NE(bike, nullptr);
+    RunFor(0.5);
+    Press(0, 0);
+    // Round toward the camera, then flat out past it to the south edge of the ground.
+    float fastest = 0.0f, farthest = 0.0f, lowest = 1.0f;
+    RunFor(16.0, [&] {
+        Aim({-4.0f, 90.0f});
+        const Vector3 p = bike->GetTransform().Position();
+        fastest = std::max(fastest, bike->Speed());
+        farthest = std::max(farthest, p.z);
+        lowest = std::min(lowest, p.y);
+    });
+    EXPECT_GT(fastest, 30.0f);
+    EXPECT_GT(farthest, 45.0f) << "rode down to the edge";
+    EXPECT_LT(farthest, 54.5f) << "and no further than the hedge";
+    EXPECT_GT(lowest, 0.0f) << "always on the ground";
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 

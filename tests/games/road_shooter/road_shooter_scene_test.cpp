@@ -1,7 +1,8 @@
 // Scene test: the road shooter loaded from assets/ and played headless on the manual clock
 // through its shipped input script (portrait, 720 x 1280): two purchases at the table's
 // prices, a move, an upgrade, a refused purchase, the drive down the generated road to the
-// finish gate, the victory with its analytics, and the restart with the money kept.
+// finish gate with the bot aiming, the victory with its analytics, and the restart with the
+// money kept; the bot's own round over three levels; and the lost run without guns.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,8 +32,10 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 #include "games/road_shooter/actions/state_actions.hpp"
+#include "games/road_shooter/attributes/damage_attributes.hpp"
 #include "games/road_shooter/data/game_models.hpp"
 #include "games/road_shooter/data/realtime_data.hpp"
+#include "games/road_shooter/play/run_helpers.hpp"
 #include "games/road_shooter/systems/buy_part_system.hpp"
 #include "games/road_shooter/systems/level_generate_system.hpp"
 #include "monetization/analytics/telemetry_system.hpp"
@@ -65,6 +68,7 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         Hook();
     }
     void TearDown() override {
+        AutoPlayer::SetEngaged(false);
         monetization::analytics::TelemetrySystem::ResetState();
         sdk::AnalyticsSdk::Close();
         PreferenceStore::CloseDefault();
@@ -200,11 +204,15 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
 
     RunUntil(t0 + 4.8);  // START
     ASSERT_EQ(State().State(), GameState::Start);
+    // The enemies on the road need aiming: the bot steers the crosshair for the drive.
+    AutoPlayer* bot = engine.FindObjectOfType<AutoPlayer>();
+    ASSERT_NE(bot, nullptr);
+    bot->SetActive(true);
     Entity* car = Find("Car");
     // Each chunk's number (from its place on the road) and template, as first seen.
     std::map<int, std::string> seen;
     std::size_t mostAlive = 0;
-    while (State().State() == GameState::Start && Time::UnscaledTimeSinceStart() < t0 + 30) {
+    while (State().State() == GameState::Start && Time::UnscaledTimeSinceStart() < t0 + 40) {
         Frames(1);
         for (const Ref<Entity>& chunk : generator->chunkList) {
             const int k = static_cast<int>(std::lround(chunk->GetTransform().Position().z / 20));
@@ -213,6 +221,9 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
         mostAlive = std::max(mostAlive, generator->chunkList.size());
     }
     ASSERT_EQ(State().State(), GameState::Victory);
+    bot->SetActive(false);  // the script presses START AGAIN itself
+    const int earned = Money().Data()->money - 70;
+    EXPECT_GE(earned, 3 * 8) << "kills pay";
     const float z = car->GetTransform().Position().z;
     EXPECT_GT(z, 156.0f);
     EXPECT_LT(z, 160.0f) << "stopped at the finish gate";
@@ -245,11 +256,12 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     EXPECT_EQ(sdk::ToString(*finish.params.Find("level_name")), "generated_0");
 
     // START AGAIN: the scene reloads, the money stays.
-    RunUntil(t0 + 20.5);
+    RunUntil(t0 + 28.5);
     Hook();
     EXPECT_EQ(State().State(), GameState::Pause);
-    EXPECT_EQ(Money().Data()->money, 70);
-    EXPECT_EQ(Find("HUD/Money/Amount")->GetComponent<Text>()->GetText(), "70");
+    EXPECT_EQ(Money().Data()->money, 70 + earned);
+    EXPECT_EQ(Find("HUD/Money/Amount")->GetComponent<Text>()->GetText(),
+              std::to_string(70 + earned));
     EXPECT_EQ(Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>()->GetText(), "10")
         << "purchases are counted per scene";
     EXPECT_EQ(PartOn("Gun Slot R"), nullptr);
@@ -259,23 +271,90 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
 
-TEST_F(RoadShooterSceneTest, ALostRunReportsHowFarTheCarGot) {
-    // Part two's enemies end a run this way; here the state is set as their contact would.
-    engine.FindObjectOfType<ChangeGameStateData>()->DoAction();  // START
+TEST_F(RoadShooterSceneTest, WithoutGunsTheEnemiesReachTheCarAndTheRunIsLost) {
+    engine.FindObjectOfType<ChangeGameStateData>()->DoAction();  // START with nothing bought
     ASSERT_EQ(State().State(), GameState::Start);
-    RunUntil(Time::UnscaledTimeSinceStart() + 5.0);
-    State().SetState(GameState::Lose);
+    const double t0 = Time::UnscaledTimeSinceStart();
+    while (State().State() == GameState::Start && Time::UnscaledTimeSinceStart() < t0 + 30)
+        Frames(1);
+    ASSERT_EQ(State().State(), GameState::Lose);
     const float z = Find("Car")->GetTransform().Position().z;
-    EXPECT_GT(z, 50.0f);
-    Frames(10);
+    EXPECT_GT(z, 0.0f);
+    EXPECT_LT(z, 150.0f) << "caught before the finish";
+    std::vector<std::pair<Entity*, Vector3>> enemies;
+    for (auto* enemy : engine.FindObjectsOfType<DamageableAttribute>())
+        enemies.emplace_back(&enemy->GetEntity(), enemy->GetTransform().Position());
+    EXPECT_FALSE(enemies.empty());
+    Frames(30);
     EXPECT_EQ(Find("Car")->GetTransform().Position().z, z) << "the car stops";
+    for (auto& [enemy, at] : enemies)
+        EXPECT_EQ(enemy->GetTransform().Position(), at) << "the enemies stop";
+    EXPECT_EQ(Money().Data()->money, 100) << "no kills, no money";
     EXPECT_TRUE(Find("HUD")->GetTransform().Find("Lose Panel")->GetEntity().ActiveSelf());
     const auto reported = Reported();
-    ASSERT_EQ(reported.size(), 2u);
+    ASSERT_EQ(reported.size(), 2u) << "one contact ends the run once";
     EXPECT_EQ(reported.back().name, "level_finish");
     EXPECT_EQ(sdk::ToString(*reported.back().params.Find("result")), "lose");
     EXPECT_EQ(sdk::ToString(*reported.back().params.Find("progress")),
               std::to_string(static_cast<int>(z / 160.0f * 100.0f)));
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+}
+
+TEST_F(RoadShooterSceneTest, TheBotWinsLevelOneAndPlaysOnAfterTheRestart) {
+    AttachInputScript(engine, AssetRoot::Path() / "road_shooter" / "scripts" / "bot.json");
+    const double t0 = Time::UnscaledTimeSinceStart();
+    std::vector<int> rewards;
+    int last = Money().Data()->money;
+    Money().onSetData.AddListener(shop, [&] {
+        const int now = Money().Data()->money;
+        if (now > last)
+            rewards.push_back(now - last);
+        last = now;
+    });
+    EXPECT_EQ(RoadLevel::Current(), 1);
+    while (State().State() != GameState::Start && Time::UnscaledTimeSinceStart() < t0 + 5)
+        Frames(1);
+    ASSERT_EQ(State().State(), GameState::Start);
+    EXPECT_NE(PartOn("Gun Slot L"), nullptr);
+    EXPECT_NE(PartOn("Gun Slot R"), nullptr);
+    EXPECT_EQ(Money().Data()->money, 70) << "two guns at 10 and 20";
+    while (State().State() == GameState::Start && Time::UnscaledTimeSinceStart() < t0 + 40)
+        Frames(1);
+    ASSERT_EQ(State().State(), GameState::Victory);
+    // Every kill paid a grunt's 3 or a brute's 15.
+    ASSERT_GE(rewards.size(), 8u);
+    for (int r : rewards)
+        EXPECT_TRUE(r == 3 || r == 15) << r;
+    int earned = 0;
+    for (int r : rewards)
+        earned += r;
+    EXPECT_EQ(Money().Data()->money, 70 + earned);
+    EXPECT_EQ(Find("HUD/Money/Amount")->GetComponent<Text>()->GetText(),
+              std::to_string(70 + earned));
+    std::vector<std::string> names;
+    for (const auto& record : Reported())
+        names.push_back(record.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"level_start", "level_finish"}));
+    EXPECT_EQ(sdk::ToString(*Reported().back().params.Find("result")), "win");
+    EXPECT_EQ(RoadLevel::Current(), 2) << "a victory moves on";
+
+    // The bot presses START AGAIN; the reloaded scene keeps the money and plays level 2.
+    const double won = Time::UnscaledTimeSinceStart();
+    while (Find("HUD/Level/Text") &&
+           Find("HUD/Level/Text")->GetComponent<Text>()->GetText() != "LEVEL 2" &&
+           Time::UnscaledTimeSinceStart() < won + 5)
+        Frames(1);
+    Hook();
+    EXPECT_EQ(Find("HUD/Level/Text")->GetComponent<Text>()->GetText(), "LEVEL 2");
+    // Bullets still in flight may pay after the victory: the money as the old scene left it.
+    EXPECT_GE(last, 70 + earned);
+    EXPECT_EQ(Money().Data()->money, last);
+    while (State().State() != GameState::Start && Time::UnscaledTimeSinceStart() < won + 10)
+        Frames(1);
+    EXPECT_EQ(State().State(), GameState::Start) << "the bot starts the next run";
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
