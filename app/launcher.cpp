@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 
 #include "demos/builtin/builtin_scenes.hpp"
 #include "engine/assets/asset_database.hpp"
@@ -392,6 +393,9 @@ int RunLauncher(const LauncherOptions& options) {
                                  "no window could be opened (" + error + ")",
                                  options.headlessFrames, options.setup, kCommandsHint);
     }
+#ifndef __EMSCRIPTEN__
+    // In the browser, drawing every scene first would hold the page back for many seconds:
+    // there the cards show the scenes' initials.
     {
         // The cards' pictures, drawn once into the data folder.
         Engine lister;
@@ -402,47 +406,54 @@ int RunLauncher(const LauncherOptions& options) {
         lister.Quit();
         DrawMissingPictures(scenes, setup);
     }
+#endif
     // Someone watches: shown ads wait for their close button.
     sdk::AdSdk::SetPlayerPresent(true);
-    int status = 0;
-    {
-        Engine engine;
-        const glm::ivec2 pixels = window->DrawableSize();
-        Screen::SetResolution(pixels.x, pixels.y);
-        const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
-        if (!setup(engine))
+    // Held together so the browser, which drives the frames itself, can keep them.
+    struct Running {
+        std::unique_ptr<platform::Window> window;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<platform::WindowLoop> loop;
+    };
+    auto running = std::make_shared<Running>();
+    running->window = std::move(window);
+    running->engine = std::make_unique<Engine>();
+    Engine& engine = *running->engine;
+    const glm::ivec2 pixels = running->window->DrawableSize();
+    Screen::SetResolution(pixels.x, pixels.y);
+    const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
+    if (!setup(engine))
+        return 1;
+    engine.RegisterScene(kBuiltinLauncherScene, BuildFallbackLauncher);
+    // The shipped menu file when the asset folder has it, else the same menu in code.
+    std::string launcher = kLauncherScene;
+    if (AssetDatabase::Of(engine).ResolveScene(launcher).empty() ||
+        !std::filesystem::exists(AssetDatabase::Of(engine).ResolveScene(launcher)) ||
+        !engine.LoadSceneNow(launcher)) {
+        launcher = kBuiltinLauncherScene;
+        if (!engine.LoadSceneNow(launcher)) {
+            std::cerr << "casualkit: the launcher could not be built\n";
             return 1;
-        engine.RegisterScene(kBuiltinLauncherScene, BuildFallbackLauncher);
-        // The shipped menu file when the asset folder has it, else the same menu in code.
-        std::string launcher = kLauncherScene;
-        if (AssetDatabase::Of(engine).ResolveScene(launcher).empty() ||
-            !std::filesystem::exists(AssetDatabase::Of(engine).ResolveScene(launcher)) ||
-            !engine.LoadSceneNow(launcher)) {
-            launcher = kBuiltinLauncherScene;
-            if (!engine.LoadSceneNow(launcher)) {
-                std::cerr << "casualkit: the launcher could not be built\n";
-                return 1;
-            }
         }
-        MakeBackButton(engine, engine.ActiveScene().GetName());
-        const std::string menuName = engine.ActiveScene().GetName();
-
-        platform::LoopOptions loop;
-        loop.showFrameRate = options.showFrameRate;
-        loop.sound = options.sound;
-        platform::WindowLoop windowLoop(*window, engine, loop);
-        windowLoop.SetKeyHook([&engine, menuName](KeyCode key) {
-            if (key != KeyCode::Escape)
-                return false;
-            if (engine.ActiveScene().GetName() == menuName)
-                engine.RequestQuit();
-            else
-                engine.LoadScene(menuName);
-            return true;
-        });
-        status = windowLoop.Run();
     }
-    return status;
+    MakeBackButton(engine, engine.ActiveScene().GetName());
+    const std::string menuName = engine.ActiveScene().GetName();
+
+    platform::LoopOptions loop;
+    loop.showFrameRate = options.showFrameRate;
+    loop.sound = options.sound;
+    running->loop = std::make_unique<platform::WindowLoop>(*running->window, engine, loop);
+    running->loop->SetKeyHook([&engine, menuName](KeyCode key) {
+        if (key != KeyCode::Escape)
+            return false;
+        if (engine.ActiveScene().GetName() == menuName)
+            engine.RequestQuit();
+        else
+            engine.LoadScene(menuName);
+        return true;
+    });
+    platform::WindowLoop& windowLoop = *running->loop;
+    return platform::WindowLoop::RunHosted(std::move(running), windowLoop);
 }
 
 }  // namespace ck::app

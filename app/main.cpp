@@ -15,6 +15,7 @@
 #include "app/analytics_command.hpp"
 #include "app/launcher.hpp"
 #include "app/play_command.hpp"
+#include "app/playable_command.hpp"
 #include "app/session.hpp"
 #include "app/shot_command.hpp"
 #include "app/type_reference.hpp"
@@ -360,6 +361,24 @@ int main(int argc, char** argv) {
                           "all (by the file's shape), scene, template, data, build or input");
     schemaCmd->add_option("--out", schemaOut, "File to write (default: standard output)");
 
+    ck::app::PlayableOptions playable;
+    CLI::App* playableCmd = app.add_subcommand(
+        "export-playable",
+        "Write a scene as one self-contained HTML playable ad (needs the web build)");
+    playableCmd
+        ->add_option("scene", playable.scene, "Scene name (from build.json) or .scene.json file")
+        ->required();
+    playableCmd->add_option("--out", playable.out, "HTML file to write")->required();
+    playableCmd->add_option("--web-build", playable.webBuild,
+                            "Folder of the web build's program (default: build/web/app)");
+    playableCmd->add_option("--store-url", playable.storeUrl,
+                            "Address the call-to-action button opens");
+    playableCmd
+        ->add_option("--seconds", playable.seconds,
+                     "Seconds of play before the call to action shows (0: the round's end)")
+        ->check(CLI::Range(0.0, 3600.0));
+    playableCmd->add_option("--button", playable.buttonText, "Text of the call-to-action button");
+
     CLI11_PARSE(app, argc, argv);
     if (app.count("--data-dir") > 0 && dataDir.empty()) {
         std::cerr << "casualkit: --data-dir needs a folder (it was given empty)\n";
@@ -387,7 +406,9 @@ int main(int argc, char** argv) {
         }
         const char* envData = std::getenv(ck::DataFolder::kEnvVariable);
         std::optional<ScratchDataFolder> scratch;
-        if ((*runCmd || *shotCmd) && dataDir.empty() && !(envData && *envData))
+        if (assetsDir.empty() && *playableCmd)
+            UseRootOfSceneFile(playable.scene);
+        if ((*runCmd || *shotCmd || *playableCmd) && dataDir.empty() && !(envData && *envData))
             scratch.emplace();
         if (*runCmd)
             return RunHeadless(run);
@@ -399,6 +420,8 @@ int main(int argc, char** argv) {
             return Types(typesPattern, typesJson);
         if (*schemaCmd)
             return Schema(schemaKind, schemaOut);
+        if (*playableCmd)
+            return ck::app::ExportPlayable(playable);
         std::string error;
         if (*shotCmd) {
             if (!shotSize.empty() &&

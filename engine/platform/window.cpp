@@ -7,6 +7,10 @@
 
 #include "engine/platform/video_driver.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace ck::platform {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
@@ -51,6 +55,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         width = std::max(1, static_cast<int>(width * k));
         height = std::max(1, static_cast<int>(height * k));
     }
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas out; the window takes the size it was given there.
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
+            EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1.0 && cssHeight >= 1.0) {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+#endif
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
@@ -63,10 +77,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+#ifdef __EMSCRIPTEN__
+    w->vsync_ = true;  // the browser draws once per display frame
+#else
     // The offscreen driver has nothing to wait for; pacing falls to the frame clock.
     w->vsync_ = options.vsync && !w->offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_)
         SDL_GL_SetSwapInterval(0);
+#endif
     return w;
 }
 
