@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "games/road_shooter/actions/bullet_pool.hpp"
 #include "games/road_shooter/actions/gun_actions.hpp"
 #include "games/road_shooter/systems/move_shooting_target_system.hpp"
 #include "tests/games/road_shooter/road_shooter_fixture.hpp"
@@ -367,6 +368,57 @@ TEST_F(AimingTest, TargetMarkerFollowsTheTargetAndEndsWithoutData) {
     Frames(1);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(move->IsCompleted() || !move->IsActive());
+}
+
+TEST_F(AimingTest, PooledBulletsComeBackAndAreReusedFromTheMuzzle) {
+    Entity* pooled = BulletTemplate();
+    pooled->AddComponent<PooledBullet>()->seconds = 0.5f;
+    auto& weapon = MakeWeapon(1.0f, 0.0f, Vector3(0.0f), pooled);
+    auto& data = MakeAsset<ShootingRealtimeData>("ShootingRealtimeData");
+    data.targetPosition = {0, 0, 10};
+    Entity* gunEntity = Make("Gun");
+    auto* gun = gunEntity->AddComponent<GunShootAttribute>();
+    gun->weaponSettings = &weapon;
+    gun->shootingRealtimeData = &data;
+    auto* shoot = gunEntity->AddComponent<ShootAction>();
+    shoot->gunShootAttribute = gun;
+    shoot->startShootPosition = &gunEntity->GetTransform();
+    shoot->endShootPosition = &gunEntity->GetTransform();
+    auto liveBullets = [&] {
+        std::vector<Entity*> out;
+        for (Entity* root : scene().RootEntities())
+            if (root->GetComponent<BulletAttribute>() && root->ActiveSelf())
+                out.push_back(root);
+        return out;
+    };
+    shoot->DoAction();
+    ASSERT_EQ(liveBullets().size(), 1u);
+    Entity* first = liveBullets()[0];
+    // Its time up, it is switched off, not destroyed; the next shot takes it again.
+    engine.RunFrames(7, 0.1f);
+    EXPECT_TRUE(liveBullets().empty());
+    Ref<Entity> kept(first);
+    EXPECT_TRUE(kept);
+    shoot->DoAction();
+    ASSERT_EQ(liveBullets().size(), 1u);
+    EXPECT_EQ(liveBullets()[0], first);
+    EXPECT_NEAR(glm::distance(first->GetTransform().Position(), Vector3(0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(first->GetComponent<Rigidbody>()->Velocity(), Vector3(0, 0, 10)),
+                0.0f, 1e-3f)
+        << "a reused bullet starts from rest";
+    // A hit hands it back at once; two shots in flight are two bullets.
+    auto* release = gunEntity->AddComponent<ReleaseBullet>();
+    release->DoAction(Ref<Entity>(first));
+    EXPECT_TRUE(liveBullets().empty());
+    shoot->DoAction();
+    shoot->DoAction();
+    EXPECT_EQ(liveBullets().size(), 2u);
+    // Without PooledBullet a released bullet is destroyed.
+    Entity* plain = Instantiate(*BulletTemplate());
+    Ref<Entity> plainRef(plain);
+    release->DoAction(plainRef);
+    Frames(1);
+    EXPECT_FALSE(plainRef);
 }
 
 }  // namespace
