@@ -43,7 +43,11 @@
 #include "games/road_shooter/systems/level_generate_system.hpp"
 #include "games/road_shooter/systems/move_shooting_target_system.hpp"
 
-// Every allocation of the program, counted.
+// Every allocation of the program, counted. The replacements pair malloc with free, which
+// GCC cannot see through once the operators are inlined into the program's own calls.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 long long gAllocations = 0;
 }  // namespace
@@ -293,7 +297,18 @@ void BM_StressShotsAndHitsAllocations(benchmark::State& state) {
             walk->StopAction();
         auto* aim = engine.FindObjectOfType<road_shooter::MoveShootingTargetSystem>();
         aim->SetActive(false);
-        aim->shootingRealtimeData->targetPosition = Vector3(0.0f, 0.8f, 40.0f);
+        // At the enemy nearest the middle of the crowd's front: every shot a hit.
+        Vector3 target(0.0f, 0.8f, 30.0f);
+        float nearest = 1e9f;
+        for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>()) {
+            const Vector3 p = d->GetTransform().Position();
+            const float distance = glm::distance(p, Vector3(0.0f, 0.0f, 20.0f));
+            if (distance < nearest) {
+                nearest = distance;
+                target = p + Vector3(0.0f, 0.7f, 0.0f);
+            }
+        }
+        aim->shootingRealtimeData->targetPosition = target;
         engine.RunFrames(600);  // every enemy flashed once, the bullet pool filled
         long long frames = 0, hits = 0;
         const int idle = road_shooter::BulletPool::IdleCount();

@@ -8,6 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/type_registry.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace ck::road_shooter {
 
@@ -43,21 +44,37 @@ Shelf& ShelfOf(const Entity& prefab) {
 }  // namespace
 
 void PooledBullet::Update() {
+    if (_idle)
+        return;
     _age += Time::DeltaTime();
     if (_age >= seconds)
         Release();
 }
 
+void PooledBullet::Park() {
+    // Side by side, so parked bullets do not pile into one another.
+    GetTransform().SetPosition(Vector3(static_cast<float>(_slot % 64) * 2.0f, kParkDepth,
+                                       static_cast<float>(_slot / 64) * 2.0f));
+    if (auto* body = GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3(0.0f));
+        body->SetAngularVelocity(Vector3(0.0f));
+    }
+    if (auto* renderer = GetComponent<Renderer>())
+        renderer->SetEnabled(false);
+}
+
 void PooledBullet::Release() {
-    Entity& bullet = GetEntity();
-    if (!bullet.ActiveSelf())
+    if (_idle)
         return;
     if (!_template) {
-        Destroy(&bullet);
+        Destroy(&GetEntity());
         return;
     }
-    bullet.SetActive(false);
-    ShelfOf(*_template).idle.emplace_back(&bullet);
+    _idle = true;
+    Shelf& shelf = ShelfOf(*_template);
+    _slot = static_cast<int>(shelf.idle.size());
+    Park();
+    shelf.idle.emplace_back(&GetEntity());
 }
 
 Entity* BulletPool::Take(const Entity& prefab, const Vector3& position,
@@ -69,14 +86,18 @@ Entity* BulletPool::Take(const Entity& prefab, const Vector3& position,
         Ref<Entity> bullet = shelf.idle.back();
         shelf.idle.pop_back();
         // Idle bullets of a scene that was unloaded are gone; so is one destroyed meanwhile.
-        if (!bullet || bullet->ActiveSelf())
+        auto* pooled = bullet ? bullet->GetComponent<PooledBullet>() : nullptr;
+        if (!pooled || !pooled->_idle)
             continue;
+        pooled->_idle = false;
+        pooled->_age = 0.0f;
         bullet->GetTransform().SetPositionAndRotation(position, rotation);
-        bullet->SetActive(true);
         if (auto* body = bullet->GetComponent<Rigidbody>()) {
             body->SetVelocity(Vector3(0.0f));
             body->SetAngularVelocity(Vector3(0.0f));
         }
+        if (auto* renderer = bullet->GetComponent<Renderer>())
+            renderer->SetEnabled(true);
         return bullet.TryGet();
     }
     Entity* bullet = Instantiate(prefab, position, rotation);
@@ -88,7 +109,7 @@ int BulletPool::IdleCount() {
     int count = 0;
     for (const Shelf& s : Shelves())
         for (const Ref<Entity>& b : s.idle)
-            if (b && !b->ActiveSelf())
+            if (b && b->GetComponent<PooledBullet>()->IsIdle())
                 ++count;
     return count;
 }

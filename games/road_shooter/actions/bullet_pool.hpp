@@ -1,7 +1,8 @@
 #pragma once
 // Bullets kept for reuse: a gun fires many a second, and a clone per shot would allocate
-// every frame of a fight. A bullet that has flown its time or hit something is switched
-// off and waits for the next shot of a gun with the same template.
+// every frame of a fight. A bullet that has flown its time or hit something is parked out of
+// sight (still active: switching it off and on would rebuild its physics every shot) and
+// waits for the next shot of a gun with the same template.
 #include "engine/core/component.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/object.hpp"
@@ -15,15 +16,21 @@ class PooledBullet : public Component {
   public:
     float seconds = 1.4f;
 
-    void OnEnable() override { _age = 0.0f; }
+    // Where parked bullets wait, far below the play.
+    static constexpr float kParkDepth = -1000.0f;
+
     void Update() override;
     // Back to the pool (an unpooled bullet, made outside the pool, is destroyed instead).
     void Release();
+    bool IsIdle() const { return _idle; }
 
   private:
     friend class BulletPool;
+    void Park();
     Ref<Entity> _template;
     float _age = 0.0f;
+    bool _idle = false;
+    int _slot = 0;
 };
 
 class BulletPool {

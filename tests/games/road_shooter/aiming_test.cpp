@@ -387,18 +387,22 @@ TEST_F(AimingTest, PooledBulletsComeBackAndAreReusedFromTheMuzzle) {
     auto liveBullets = [&] {
         std::vector<Entity*> out;
         for (Entity* root : scene().RootEntities())
-            if (root->GetComponent<BulletAttribute>() && root->ActiveSelf())
+            if (root->GetComponent<BulletAttribute>() &&
+                !(root->GetComponent<PooledBullet>() &&
+                  root->GetComponent<PooledBullet>()->IsIdle()))
                 out.push_back(root);
         return out;
     };
     shoot->DoAction();
     ASSERT_EQ(liveBullets().size(), 1u);
     Entity* first = liveBullets()[0];
-    // Its time up, it is switched off, not destroyed; the next shot takes it again.
+    // Its time up, it is parked out of play, not destroyed; the next shot takes it again.
     engine.RunFrames(7, 0.1f);
     EXPECT_TRUE(liveBullets().empty());
     Ref<Entity> kept(first);
     EXPECT_TRUE(kept);
+    EXPECT_LT(first->GetTransform().Position().y, -100.0f);
+    EXPECT_EQ(BulletPool::IdleCount(), 1);
     shoot->DoAction();
     ASSERT_EQ(liveBullets().size(), 1u);
     EXPECT_EQ(liveBullets()[0], first);
@@ -419,6 +423,49 @@ TEST_F(AimingTest, PooledBulletsComeBackAndAreReusedFromTheMuzzle) {
     release->DoAction(plainRef);
     Frames(1);
     EXPECT_FALSE(plainRef);
+}
+
+TEST_F(AimingTest, JoystickUsageRaisesTheDeflectionEveryTickWhileActiveAndKnown) {
+    struct Case {
+        bool joystickInScene;
+        bool findOnAwake;
+        bool active;
+        bool expectEvents;
+    };
+    for (Case c : {Case{true, true, true, true}, Case{true, false, true, false},
+                   Case{true, true, false, false}, Case{false, true, true, false}}) {
+        Entity* stickEntity = nullptr;
+        if (c.joystickInScene) {
+            stickEntity = Make("Stick");
+            auto* stick = stickEntity->AddComponent<input::JoystickAttribute>();
+            stick->horizontal = 0.5f;
+            stick->vertical = -1.0f;
+        }
+        Entity* e = Make("Usage");
+        e->SetActive(false);
+        auto* usage = e->AddComponent<JoystickUsageAttribute>();
+        usage->findJoystickOnAwake = c.findOnAwake;
+        usage->active = c.active;
+        e->SetActive(true);
+        std::vector<Vector2> seen;
+        usage->onFixedUpdate.AddListener(usage, [&](const Vector2& v) { seen.push_back(v); });
+        engine.RunFrames(5, Time::FixedDeltaTime());
+        if (c.expectEvents) {
+            ASSERT_EQ(seen.size(), 5u);
+            EXPECT_EQ(seen.back(), Vector2(0.5f, -1.0f));
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.joystickInScene << c.findOnAwake << c.active;
+        }
+        // Found later from the scene, it speaks from then on.
+        if (c.joystickInScene && !c.findOnAwake) {
+            usage->FindJoystick();
+            engine.RunFrames(2, Time::FixedDeltaTime());
+            EXPECT_EQ(seen.size(), 2u);
+        }
+        DestroyImmediate(e);
+        if (stickEntity)
+            DestroyImmediate(stickEntity);
+    }
 }
 
 }  // namespace
