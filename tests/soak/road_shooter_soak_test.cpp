@@ -54,8 +54,8 @@ TEST(RoadShooterSoak, AnHourOfTheStressSceneKeepsItsSizeAndMemory) {
     });
     {
         Random::InitState(5);
-        Screen::SetResolution(720, 1280);
         Engine engine;
+        Screen::SetResolution(720, 1280);
         ASSERT_TRUE(AssetDatabase::Install(engine));
         engine.GetModule<EventSystem>();
         ASSERT_TRUE(engine.LoadSceneNow("road_shooter/road_shooter_stress"));
