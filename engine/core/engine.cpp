@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
@@ -29,6 +30,7 @@ Engine::Engine() {
 Engine::~Engine() {
     // Routines first: their frames may hold references into scenes.
     routines_.Clear();
+    teardown_ = "the scenes unload at shutdown";
     auto teardown = [this](std::unique_ptr<Scene>& scene) {
         if (!scene)
             return;
@@ -193,6 +195,7 @@ void Engine::Quit() {
         return;
     quitCalled_ = true;
     quitRequested_ = true;
+    const char* was = std::exchange(teardown_, "the program quits");
     std::vector<RefBase> everyone(all_.size());
     for (std::size_t i = 0; i < all_.size(); ++i)
         everyone[i] = RefBase(all_[i]);
@@ -201,6 +204,7 @@ void Engine::Quit() {
             Guard(c, [&] { c->OnApplicationQuit(); });
         }
     }
+    teardown_ = was;
 }
 
 // --- Component lists ---
@@ -488,12 +492,14 @@ bool Engine::PerformLoad(const std::string& nameOrPath) {
     }
     // Unload the old scene, then wake the new one.
     std::unique_ptr<Scene> old = std::move(active_);
+    const char* was = std::exchange(teardown_, "the scene unloads");
     for (EngineModule* m : moduleOrder_)
         m->OnSceneUnloading(*old);
     for (Entity* e : old->RootEntities())
         DestroyNow(e);
     active_ = std::move(scene);
     old.reset();
+    teardown_ = was;
     active_->EndBatch();
     return true;
 }

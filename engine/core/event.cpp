@@ -329,8 +329,10 @@ bool EventBase::BindEntry(WiredEntry& entry, Object* target, std::string_view op
         error = "a listener needs a target";
         return false;
     }
-    if (auto* entity = dynamic_cast<Entity*>(target)) {
-        // An entity stands for its first component that has the operation.
+    if (auto* entity = dynamic_cast<Entity*>(target);
+        entity && !(entity->Type() && entity->Type()->FindOperation(operation))) {
+        // An entity stands for its first component that has the operation, unless the
+        // entity has it itself (SetActive).
         Object* found = nullptr;
         for (const auto& c : entity->Components()) {
             if (c->Type() && c->Type()->FindOperation(operation)) {
@@ -460,9 +462,9 @@ void EventBase::VisitRefs(RefVisitor& visitor) {
     }
 }
 
-void EventBase::TraceDelivery(const WiredEntry& w, Object* object) const {
+void EventBase::TraceDelivery(const WiredEntry& w, Object* object, const void* eventArg) const {
     detail::TraceWired(
-        WiredDelivery{this, object, detail::Info(w.op), w.argument, w.constant.get()});
+        WiredDelivery{this, object, detail::Info(w.op), w.argument, w.constant.get(), eventArg});
 }
 
 void EventBase::SetTraceHook(TraceHook hook) {

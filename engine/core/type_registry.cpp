@@ -255,6 +255,27 @@ void TypeInfo::VisitRefs(void* self, RefVisitor& visitor) const {
     }
 }
 
+void TypeInfo::CheckValues(Object& object, const FieldProblem& report) const {
+    void* self = FromObject(&object);
+    if (!self)
+        return;
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->Base())
+        chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& check : (*it)->checks_)
+            check(Upcast(self, *it), report);
+    }
+}
+
+bool TypeInfo::HasChecks() const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        if (!t->checks_.empty())
+            return true;
+    }
+    return false;
+}
+
 void TypeInfo::Invoke(Object& self, std::string_view operation) const {
     const OperationInfo* op = FindOperation(operation);
     if (!op) {
