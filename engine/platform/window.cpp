@@ -7,7 +7,34 @@
 
 #include "engine/platform/video_driver.hpp"
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace ck::platform {
+namespace {
+
+// The GL driver keeps a few of its allocations past its unloading at exit. Kept loaded, its
+// code still names them, so the leak check's suppressions for the driver apply; unloaded, the
+// report would blame an unknown module and fail the program.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
+                         std::strstr(name, "libLLVM") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     const std::string driver = SelectVideoDriver(options.offscreen);
@@ -63,6 +90,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    KeepGlDriverLoaded();
     // The offscreen driver has nothing to wait for; pacing falls to the frame clock.
     w->vsync_ = options.vsync && !w->offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_)
