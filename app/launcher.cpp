@@ -309,13 +309,22 @@ void LauncherMenu::ShowWhole() {
     // Nothing masks the list, so a card shows only while all of it is in view.
     const float scroll = container->anchoredPosition.y;
     const float height = viewport->GetRect().height;
-    int i = 0;
+    int i = 0, above = 0, below = 0;
     for (Transform* child : container->GetTransform().Children()) {
-        const float top = scroll + static_cast<float>(i) * (rowHeight + spacing);
+        const float top = static_cast<float>(i) * (rowHeight + spacing) - scroll;
         const bool whole = top >= -0.5f && top + rowHeight <= height + 0.5f;
         if (child->GetEntity().ActiveSelf() != whole)
             child->GetEntity().SetActive(whole);
+        if (!whole)
+            ++(top < 0.0f ? above : below);
         ++i;
+    }
+    if (Text* hint = moreHint.TryGet()) {
+        const std::string text = below > 0   ? fmt::format("\u25BC {} more: drag or scroll", below)
+                                 : above > 0 ? fmt::format("\u25B2 {} above", above)
+                                             : std::string();
+        if (hint->text != text)
+            hint->SetText(text);
     }
 }
 
@@ -359,7 +368,8 @@ CK_REGISTER_TYPE(LauncherMenu, "Casualkit.App.LauncherMenu") {
         .Field("buttonColor", &LauncherMenu::buttonColor)
         .Field("textColor", &LauncherMenu::textColor)
         .Field("descriptionColor", &LauncherMenu::descriptionColor)
-        .Field("emptyText", &LauncherMenu::emptyText);
+        .Field("emptyText", &LauncherMenu::emptyText)
+        .Field("moreHint", &LauncherMenu::moreHint);
 }
 CK_REGISTER_TYPE(LauncherBackButton, "Casualkit.App.LauncherBackButton") {
     type.Base<Component>().Field("launcherScene", &LauncherBackButton::launcherScene);

@@ -54,6 +54,9 @@ class LauncherMenu : public Component, public IDragHandler {
     Color descriptionColor{0.32f, 0.37f, 0.48f, 1.0f};
     // Shown when the build list has no scenes.
     std::string emptyText = "No scenes in assets/build.json";
+    // Optional: says how many cards are out of view ("▼ 3 more: drag or scroll"), so a
+    // player knows the list goes on.
+    Ref<Text> moreHint;
 
     void Start() override;
     void Update() override;

@@ -1,7 +1,8 @@
 // Bicycle: one frame of one physics step for a ridden bicycle (physics, drive, brakes,
 // steering, pedals, wheel views, the control system, the rider's animator with its two-bone
 // IK pass and a skid mark from the rear wheel every step); and one step of the ragdoll
-// (11 bodies, 10 joints) tumbling on the ground.
+// (11 bodies, 10 joints) tumbling on the ground. The counters say what the steps did (IK
+// passes and marks per step, mean speed), so a bicycle that fell over or stopped shows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,7 +57,7 @@ struct BikeScene {
         frame->size = {0.25f, 0.45f, 1.3f};
         frame->center = {0, 0.4f, 0};
         auto* body = bike->AddComponent<Rigidbody>();
-        body->mass = 60;
+        body->mass = 150;  // rider included, as in the park
         body->constraints = RigidbodyConstraints::FreezeRotationZ;
         auto wheel = [&](const char* name, float z) {
             auto* w = Child(scene, name, bike, {0, 0, z})->AddComponent<WheelCollider>();
@@ -68,6 +69,7 @@ struct BikeScene {
         };
         auto* attribute = bike->AddComponent<BicycleAttribute>();
         attribute->bicycleRigidbody = body;
+        attribute->acceleratePower = 260;
         attribute->centerOfMass = &Child(scene, "Com", bike, {0, -0.1f, 0})->GetTransform();
         attribute->crashCenterOfMass = &Child(scene, "Crash", bike, {0, 0.7f, 0})->GetTransform();
         attribute->frontSuspension = &Child(scene, "Fork", bike, {0, 0.3f, 0.6f})->GetTransform();
@@ -98,7 +100,10 @@ struct BikeScene {
         rider->AddComponent<RiderRig>();
         auto* ik = rider->AddComponent<BikerUpdateIKAction>();
         ik->bikerAttribute = biker;
-        biker->onAnimatorIK.AddListener(ik, [ik](int) { ik->DoAction(); });
+        biker->onAnimatorIK.AddListener(ik, [this, ik](int) {
+            ik->DoAction();
+            ++ikPasses;
+        });
 
         Entity* mark = engine.TemplateScene().CreateEntity("SkidMark");
         mark->AddComponent<helpers::SkidMarkFade>()->lifetime = 1.0f;
@@ -128,6 +133,7 @@ struct BikeScene {
         skid->skidMarkPrefab = mark;
         skid->density = 0.05f;
         skid->rearWheelStiffnessThreshold = 3.0f;  // the rear wheel marks every step
+        skid->onSpawnRearWheelSkidMark.AddListener(skid, [this] { ++marks; });
         auto* control = actions->AddComponent<BicycleControlSystem>();
         control->initOnAwake = false;
         control->bicycleAttribute = attribute;
@@ -149,7 +155,19 @@ struct BikeScene {
         input::Input::HorizontalOffset = 0.25f;
         input::Input::VerticalOffset = 0.97f;
         engine.RunFrames(200, kStep);
+        this->attribute = attribute;
     }
+    // Back at the start, riding away at 6 m/s: the ride never leaves the ground it has.
+    void Restart() {
+        Rigidbody& body = *attribute->bicycleRigidbody;
+        body.MovePosition({0, 0.45f, 0});
+        body.MoveRotation(glm::angleAxis(3.14159f, Vector3Up));
+        body.SetVelocity({0, 0, -6});
+        body.SetAngularVelocity({0, 0, 0});
+    }
+    BicycleAttribute* attribute = nullptr;
+    long ikPasses = 0;
+    long marks = 0;
     ~BikeScene() {
         input::Input::HorizontalOffset = 0.0f;
         input::Input::VerticalOffset = 0.0f;
@@ -158,8 +176,21 @@ struct BikeScene {
 
 void BM_BicyclePhysicsTickWithRiderAndSkidMarks(benchmark::State& state) {
     BikeScene s;
-    for (auto _ : state)
+    const long ik = s.ikPasses, marks = s.marks;
+    double kmh = 0.0;
+    long n = 0;
+    for (auto _ : state) {
+        // Every 5 s of riding (about 50 m, up to 50 km/h) back to the start.
+        if (++n % 250 == 0)
+            s.Restart();
         s.engine.RunFrames(1, kStep);
+        kmh += s.attribute->Speed();
+    }
+    // What a step did, so a figure never stands for a bicycle that stopped doing the work.
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["ik_per_step"] = static_cast<double>(s.ikPasses - ik) / steps;
+    state.counters["marks_per_step"] = static_cast<double>(s.marks - marks) / steps;
+    state.counters["mean_kmh"] = kmh / steps;
     state.SetLabel("one frame of one 0.02 s step");
 }
 BENCHMARK(BM_BicyclePhysicsTickWithRiderAndSkidMarks)->Unit(benchmark::kMicrosecond);
@@ -177,12 +208,15 @@ void BM_RagdollStep(benchmark::State& state) {
     ragdoll->drawLimbs = false;
     engine.RunFrames(2, kStep);
     int n = 0;
+    double speed = 0.0;
     for (auto _ : state) {
         // Thrown up again every second so it never comes to rest.
         if (++n % 50 == 0)
             ragdoll->Launch({0.5f, 5.0f, 1.0f});
         engine.RunFrames(1, kStep);
+        speed += glm::length(ragdoll->Bodies()[0]->Velocity());
     }
+    state.counters["hips_mean_mps"] = speed / static_cast<double>(state.iterations());
     state.counters["bodies"] = static_cast<double>(ragdoll->Bodies().size());
     state.counters["joints"] = static_cast<double>(ragdoll->Joints().size());
 }

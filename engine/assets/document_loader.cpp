@@ -124,16 +124,17 @@ void DocumentLoader::RegisterId(const Json& owner, Object* object) {
             "id \"{}\" contains '/', which is kept for objects inside template instances", id));
         return;
     }
-    if (auto found = idPaths_.find(id); found != idPaths_.end()) {
+    auto [entry, added] = ids_.try_emplace(id);
+    if (!added) {
         // The first use's line costs a walk of the document: only for reported problems.
-        ctx_.Error(ctx_.Reports() ? fmt::format("duplicate id \"{}\" (first used on line {})", id,
-                                                doc_.LineOf(found->second))
-                                  : std::string("duplicate id"));
+        const Json* first = entry->second.at;
+        ctx_.Error(ctx_.Reports() && first
+                       ? fmt::format("duplicate id \"{}\" (first used on line {})", id,
+                                     doc_.LineOfValue(*first))
+                       : std::string("duplicate id"));
         return;
     }
-    // Lines are looked up only for messages; remembering the path is cheaper.
-    idPaths_[id] = ctx_.PathParts();
-    ids_[id] = object;
+    entry->second = IdEntry{object, &*it};
 }
 
 void DocumentLoader::RegisterIdsAsFailed(const Json& e) {
@@ -200,7 +201,7 @@ Entity* DocumentLoader::BuildEntity(const Json& e, Scene& scene, Transform* pare
             for (const auto& [inner, ref] : record->ids) {
                 auto m = map.find(ref.GetObject());
                 if (m != map.end())
-                    ids_[prefix + inner] = m->second;
+                    ids_[prefix + inner].object = m->second;
             }
         }
     }
@@ -285,7 +286,7 @@ Entity* DocumentLoader::BuildInstance(const Json& e, Scene& scene, Transform* pa
                                        o.key()));
                 continue;
             }
-            overrides_.push_back(PendingOverride{target, &o.value(), ctx_.PathParts()});
+            overrides_.push_back(PendingOverride{target, &o.value(), KeepPath()});
         }
     }
     return clone;
@@ -411,7 +412,7 @@ void DocumentLoader::BuildComponent(const Json& c, Entity& entity) {
         if (!it->is_object()) {
             ctx_.Error("\"fields\" is an object of field names and values");
         } else {
-            pending_.push_back(PendingFields{component, type, &*it, ctx_.PathParts()});
+            pending_.push_back(PendingFields{component, type, &*it, KeepPath()});
         }
     }
 }
@@ -459,7 +460,7 @@ void DocumentLoader::ReadFields(Object& object, const TypeInfo& type, const Json
 }
 
 void DocumentLoader::ApplyOverride(const PendingOverride& o) {
-    ctx_.SetPath(o.path);
+    SetPath(o.path);
     const Json& v = *o.value;
     if (!v.is_object()) {
         ctx_.Error("an override is an object");
@@ -495,12 +496,24 @@ void DocumentLoader::ApplyOverride(const PendingOverride& o) {
 
 void DocumentLoader::ReadPending() {
     for (const PendingFields& p : pending_) {
-        ctx_.SetPath(p.path);
+        SetPath(p.path);
         ReadFields(*p.object, *p.type, *p.fields);
     }
     for (const PendingOverride& o : overrides_)
         ApplyOverride(o);
     ctx_.SetPath({});
+}
+
+DocumentLoader::PathSpan DocumentLoader::KeepPath() {
+    const auto& parts = ctx_.PathParts();
+    PathSpan span{paths_.size(), parts.size()};
+    paths_.insert(paths_.end(), parts.begin(), parts.end());
+    return span;
+}
+
+void DocumentLoader::SetPath(PathSpan span) {
+    const std::string* first = paths_.data() + span.first;
+    ctx_.SetPath(first, first + span.count);
 }
 
 void DocumentLoader::DestroyBuilt() {
@@ -580,13 +593,13 @@ Object* DocumentLoader::Resolve(const Json& value, const std::type_info& target)
             ctx_.Error("\"ref\" is an id of this file");
             return nullptr;
         }
-        auto found = ids_.find(it->get<std::string>());
+        const std::string& id = it->get_ref<const std::string&>();
+        auto found = ids_.find(id);
         if (found == ids_.end()) {
-            ctx_.Error(fmt::format("dangling reference: this file has no id \"{}\"",
-                                   it->get<std::string>()));
+            ctx_.Error(fmt::format("dangling reference: this file has no id \"{}\"", id));
             return nullptr;
         }
-        object = found->second;
+        object = found->second.object;
         if (!object)
             return nullptr;  // its object failed and was reported where it is defined
     } else if (auto it = value.find("template"); it != value.end()) {
@@ -745,9 +758,9 @@ Entity* DocumentLoader::BuildTemplate(Scene& scene, AssetDatabase::TemplateRecor
         return nullptr;
     }
     record.ids.clear();
-    for (const auto& [id, object] : ids_) {
-        if (object)
-            record.ids.emplace_back(id, RefBase(object));
+    for (const auto& [id, entry] : ids_) {
+        if (entry.object)
+            record.ids.emplace_back(id, RefBase(entry.object));
     }
     return entity;
 }

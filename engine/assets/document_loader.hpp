@@ -36,6 +36,8 @@ class LoadContext final : public ReadContext {
     Object* ResolveRef(const Json& value, const std::type_info& target) override;
 
     void SetPath(std::vector<std::string> path) { path_ = std::move(path); }
+    // The same from parts kept elsewhere, reusing this context's storage.
+    void SetPath(const std::string* first, const std::string* last) { path_.assign(first, last); }
     // Problems while reading a field name it: "Type.field: message". The parts are kept as
     // pointers (to registry names or literals) and joined only for a problem: a scene sets a
     // subject for every field it reads.
@@ -76,19 +78,25 @@ class DocumentLoader {
     // {"primitive": "Cube"}: the run's shared built-in mesh of that shape.
     Object* PrimitiveMesh(const Json& shape);
 
-    const std::unordered_map<std::string, Object*>& Ids() const { return ids_; }
-
   private:
+    // Where a pending read was found: parts [first, first + count) of paths_.
+    struct PathSpan {
+        std::size_t first = 0, count = 0;
+    };
     struct PendingFields {
         Object* object;
         const TypeInfo* type;
         const Json* fields;
-        std::vector<std::string> path;
+        PathSpan path;
     };
     struct PendingOverride {
         Object* target;
         const Json* value;
-        std::vector<std::string> path;
+        PathSpan path;
+    };
+    struct IdEntry {
+        Object* object = nullptr;  // null when what it names failed
+        const Json* at = nullptr;  // its "id" value in this file; null inside instances
     };
 
     Entity* BuildEntity(const Json& e, Scene& scene, Transform* parent);
@@ -106,6 +114,8 @@ class DocumentLoader {
     void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const char* what);
     const TypeInfo* FindType(const Json& name, const char* what);
     void ReadPending();
+    PathSpan KeepPath();
+    void SetPath(PathSpan span);
     void DestroyBuilt();
     void Guarded(const std::function<void()>& pass);
 
@@ -113,8 +123,9 @@ class DocumentLoader {
     const JsonDocument& doc_;
     Problems& problems_;
     LoadContext ctx_;
-    std::unordered_map<std::string, Object*> ids_;
-    std::unordered_map<std::string, std::vector<std::string>> idPaths_;
+    std::unordered_map<std::string, IdEntry> ids_;
+    // The paths of pending reads, one after another: one list instead of one per read.
+    std::vector<std::string> paths_;
     std::vector<PendingFields> pending_;
     std::vector<PendingOverride> overrides_;
     std::vector<RefBase> roots_;  // root entities made, for tearing down on problems

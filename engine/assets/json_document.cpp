@@ -31,7 +31,8 @@ class JsonParser {
           limits_(limits),
           problems_(problems),
           // Sized once: references into it must survive nested objects.
-          pool_(static_cast<std::size_t>(std::max(limits.maxDepth, 0)) + 2) {}
+          pool_(static_cast<std::size_t>(std::max(limits.maxDepth, 0)) + 2),
+          itemPool_(pool_.size()) {}
 
     bool Run() {
         // A byte-order mark is allowed before the document.
@@ -49,6 +50,7 @@ class JsonParser {
 
   private:
     using Members = std::vector<std::pair<std::string, Json>>;
+    using Items = std::vector<Json>;
 
     bool Fail(std::string message) {
         Report(static_cast<std::size_t>(std::min(p_, end_) - begin_),
@@ -202,8 +204,11 @@ class JsonParser {
         if (!Deeper(depth))
             return false;
         ++p_;  // '['
+        // Items gather in the reused buffer of this depth and move into a list of the right
+        // size at the end: growing the list itself would allocate several times per list.
+        Items& items = itemPool_[static_cast<std::size_t>(depth) - 1];
+        items.clear();
         out = Json::array();
-        auto& items = out.get_ref<Json::array_t&>();
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
@@ -221,10 +226,16 @@ class JsonParser {
             }
             if (p_ < end_ && *p_ == ']') {
                 ++p_;
-                return true;
+                break;
             }
             return Fail(fmt::format("expected ',' or ']' after a list item, {}", Found()));
         }
+        auto& list = out.get_ref<Json::array_t&>();
+        list.reserve(items.size());
+        for (Json& item : items)
+            list.emplace_back(std::move(item));
+        items.clear();
+        return true;
     }
 
     bool Literal(std::string_view word) {
@@ -397,6 +408,7 @@ class JsonParser {
     const JsonLimits& limits_;
     Problems& problems_;
     std::vector<Members> pool_;
+    std::vector<Items> itemPool_;
     ProblemLimit limit_;
     bool failed_ = false;
 };
@@ -480,6 +492,27 @@ int JsonDocument::LineAt(std::size_t offset) const {
         std::lower_bound(newlines_.begin(), newlines_.end(),
                          static_cast<std::uint32_t>(std::min<std::size_t>(offset, UINT32_MAX)));
     return static_cast<int>(it - newlines_.begin()) + 1;
+}
+
+int JsonDocument::LineOfValue(const Json& value) const {
+    // Values are numbered in document order, as the parser recorded their offsets.
+    std::size_t node = 0;
+    bool found = false;
+    auto walk = [&](auto& self, const Json& v) -> void {
+        if (&v == &value) {
+            found = true;
+            return;
+        }
+        ++node;
+        if (v.is_structured()) {
+            for (auto it = v.begin(); it != v.end() && !found; ++it)
+                self(self, *it);
+        }
+    };
+    walk(walk, root_);
+    if (!found || node >= offsets_.size())
+        return 1;
+    return LineAt(offsets_[node]);
 }
 
 int JsonDocument::LineOf(const std::vector<std::string>& path) const {

@@ -42,6 +42,8 @@ class JsonDocument {
     // The line of the value at `path` (object keys and array indices from the root); for
     // a path that leads nowhere, the line of the deepest value it reaches.
     int LineOf(const std::vector<std::string>& path) const;
+    // The line of a value of this document, found by walking it: for problems only.
+    int LineOfValue(const Json& value) const;
     // The 1-based line of a byte offset.
     int LineAt(std::size_t offset) const;
 

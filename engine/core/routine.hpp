@@ -76,13 +76,17 @@ class Routine {
 };
 
 // Awaitables. Waiting 0 seconds (or less) resumes on the next frame.
+// The constructors let `WaitForSeconds(t)` build on compilers without parenthesised
+// aggregate initialisation (clang 14, the web build's compiler).
 struct WaitForSeconds {
+    constexpr WaitForSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitForSecondsRealtime {
+    constexpr WaitForSecondsRealtime(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/assets/json_document.hpp"
 #include "engine/core/engine.hpp"
@@ -117,6 +122,23 @@ struct Drag {
     }
 };
 
+// A long script's events fill tens of megabytes written once, front to back: in large pages
+// that is a few dozen page faults instead of thousands. Only a hint; nothing else changes.
+void AdviseLargePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    if (bytes < 4 * kLarge)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 // Collects a script's events in file order as runs already in time order: each drag is one,
 // and so is each stretch of other events written in time order. Putting the script in order
 // then merges the runs, n log(runs) rather than a sort of every event.
@@ -171,33 +193,38 @@ struct EventSink {
             return std::move(events);
         struct Cursor {
             double time;
-            std::size_t run, k;
+            std::uint32_t run, k;
         };
-        // Earlier time first, then the earlier run: a stable order.
+        // Earlier time first, then the earlier run: a stable order. Written without branches:
+        // overlapping drags take turns, so which side wins is a coin toss for the predictor.
         auto before = [](const Cursor& a, const Cursor& b) {
-            return a.time < b.time || (a.time == b.time && a.run < b.run);
+            return (a.time < b.time) | ((a.time == b.time) & (a.run < b.run));
         };
         // Runs wait, by their first event, until the merge reaches them, so the heap holds only
         // the runs that overlap in time.
         std::vector<Cursor> waiting;
         waiting.reserve(runs.size());
         for (std::size_t r = 0; r < runs.size(); ++r)
-            waiting.push_back(Cursor{TimeAt(runs[r], 0), r, 0});
+            waiting.push_back(Cursor{TimeAt(runs[r], 0), static_cast<std::uint32_t>(r), 0});
         std::sort(waiting.begin(), waiting.end(), before);
         std::vector<Cursor> heap;
         heap.reserve(runs.size());
-        auto siftDown = [&](std::size_t i) {
-            const Cursor moving = heap[i];
-            for (;;) {
-                std::size_t child = 2 * i + 1;
-                if (child >= heap.size())
-                    break;
-                if (child + 1 < heap.size() && before(heap[child + 1], heap[child]))
-                    ++child;
-                if (!before(heap[child], moving))
-                    break;
+        // Puts `moving` in place of the root: down to a leaf along the earlier children, then
+        // back up the little way it must. The run just advanced usually belongs near the
+        // bottom, so this costs one comparison a level instead of two.
+        auto replaceRoot = [&](const Cursor moving) {
+            const std::size_t n = heap.size();
+            std::size_t i = 0;
+            for (std::size_t child = 1; child < n; child = 2 * i + 1) {
+                child +=
+                    static_cast<std::size_t>(child + 1 < n) &
+                    static_cast<std::size_t>(before(heap[child + (child + 1 < n)], heap[child]));
                 heap[i] = heap[child];
                 i = child;
+            }
+            while (i > 0 && before(moving, heap[(i - 1) / 2])) {
+                heap[i] = heap[(i - 1) / 2];
+                i = (i - 1) / 2;
             }
             heap[i] = moving;
         };
@@ -212,24 +239,25 @@ struct EventSink {
         };
         std::vector<TimedInputEvent> sorted;
         sorted.reserve(total);
+        AdviseLargePages(sorted.data(), total * sizeof(TimedInputEvent));
         std::size_t next = 0;
         for (;;) {
             while (next < waiting.size() && (heap.empty() || before(waiting[next], heap.front())))
                 push(waiting[next++]);
             if (heap.empty())
                 break;
-            Cursor& top = heap.front();
+            Cursor top = heap.front();
             const Run& run = runs[top.run];
             sorted.push_back(TimedInputEvent{top.time, EventAt(run, top.k)});
             if (++top.k < run.count) {
                 top.time = TimeAt(run, top.k);
+                replaceRoot(top);
             } else {
-                top = heap.back();
+                const Cursor last = heap.back();
                 heap.pop_back();
-                if (heap.empty())
-                    continue;
+                if (!heap.empty())
+                    replaceRoot(last);
             }
-            siftDown(0);
         }
         return sorted;
     }

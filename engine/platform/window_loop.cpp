@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/audio/output/audio_output.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/gpu/gpu_renderer.hpp"
 #include "engine/platform/event_pump.hpp"
 #include "engine/platform/frame_clock.hpp"
@@ -49,6 +52,10 @@ int WindowLoop::Run() {
 
     const int refresh = window_.RefreshRate();
     FrameClock clock(refresh);
+    gpu::FrameRateGovernor::Options pace;
+    // 60 is the pace the games are made for; a slower display sets its own.
+    pace.targetFps = std::min(refresh > 0 ? refresh : 60, 60);
+    gpu::FrameRateGovernor governor(pace);
     double shownAt = -1.0;
     bool suspended = false;
     int frames = 0;
@@ -73,6 +80,10 @@ int WindowLoop::Run() {
         suspended = false;
 
         const double delta = clock.Tick();
+        if (options_.adaptQuality && !paused_ && governor.Observe(FrameClock::Now(), delta)) {
+            renderer.SetQuality(governor.Quality());
+            Log::Info(governor.Message());
+        }
         if (frameHook_)
             frameHook_(FrameClock::Now());
         const bool noticing = !notice_.empty() && FrameClock::Now() < noticeUntil_;

@@ -14,6 +14,7 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/pointer_event_data.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -80,6 +81,43 @@ TEST_F(LauncherTest, OneCardPerBuildSceneWithTheListsTitleAndDescription) {
     second->Press();
     Frames(2);
     EXPECT_EQ(engine.ActiveScene().GetName(), "beta_game");
+}
+
+TEST_F(LauncherTest, CardsOutOfViewHideAndTheHintCountsThemWhileDragging) {
+    Entity* canvas = Make("Canvas");
+    canvas->AddComponent<Canvas>();
+    Entity* list = Make("Scenes", &canvas->GetTransform());
+    // Room for two whole cards of the three.
+    list->AddComponent<RectTransform>()->SetSizeDelta({600.0f, 450.0f});
+    auto* menu = list->AddComponent<app::LauncherMenu>();
+    menu->rowHeight = 200.0f;
+    menu->spacing = 20.0f;
+    Entity* hint = Make("More", &canvas->GetTransform());
+    menu->moreHint = hint->AddComponent<Text>();
+    Frames(2);
+    ASSERT_EQ(menu->Rows(), 3);
+    auto shown = [&] {
+        std::string cards;
+        for (Text* title : menu->Titles())
+            cards +=
+                title->GetEntity().GetTransform().Parent()->GetEntity().ActiveSelf() ? "1" : "0";
+        return cards;
+    };
+    EXPECT_EQ(shown(), "110");
+    EXPECT_EQ(menu->moreHint->text, "\u25BC 1 more: drag or scroll");
+
+    // A finger moving up the screen pulls the list up: the third card comes into view.
+    PointerEventData drag;
+    drag.delta = Vector2(0.0f, 220.0f);
+    menu->OnDrag(drag);
+    EXPECT_EQ(shown(), "011");
+    EXPECT_EQ(menu->moreHint->text, "\u25B2 1 above");
+    // Past the end it stops at the last card.
+    menu->OnDrag(drag);
+    EXPECT_EQ(shown(), "011");
+    drag.delta = Vector2(0.0f, -1000.0f);
+    menu->OnDrag(drag);
+    EXPECT_EQ(shown(), "110");
 }
 
 TEST_F(LauncherTest, ABadCardIsAProblemAtItsLine) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
@@ -93,6 +94,9 @@ void ParkStar::OnTriggerEnter(Collider& other) {
 void ParkHud::Start() {
     RefreshStars();
     messageLeft_ = messageTime * 2.0f;  // the authored greeting, then clear
+    messageScale_ = messageText->GetTransform().LocalScale();
+    if (const Transform* button = restartButton.TryGet())
+        buttonScale_ = button->LocalScale();
 }
 
 void ParkHud::RefreshStars() {
@@ -106,9 +110,12 @@ void ParkHud::AddStar() {
 }
 
 void ParkHud::ShowCrash() {
+    if (crashed_)
+        return;
     crashed_ = true;
     messageText->text = "CRASH!";
     messageLeft_ = 1e9f;
+    pop_ = 1.0f;
 }
 
 void ParkHud::ShowLanding() {
@@ -121,15 +128,51 @@ void ParkHud::ShowMessage(const std::string& text) {
         return;
     messageText->text = text;
     messageLeft_ = messageTime;
+    pop_ = 1.0f;
+}
+
+// A touchdown on the wheels after long enough in the air is a landing; the bicycle's own
+// contact checks only hear the frame, which a clean landing never puts down.
+void ParkHud::FixedUpdate() {
+    const WheelsAttribute* wheels = wheelsAttribute.TryGet();
+    if (!wheels || crashed_)
+        return;
+    const bool air =
+        !wheels->frontWheelCollider->IsGrounded() && !wheels->rearWheelCollider->IsGrounded();
+    if (air) {
+        airTime_ += Time::DeltaTime();
+        return;
+    }
+    if (airTime_ >= minimumAirTime) {
+        lastAirTime_ = airTime_;
+        ShowLanding();
+        onLanding.Invoke();
+    }
+    airTime_ = 0.0f;
 }
 
 void ParkHud::Update() {
-    if (const BicycleAttribute* bike = bicycleAttribute.TryGet())
-        speedText->text = fmt::format("{:.0f} km/h", bike->Speed());
+    if (const BicycleAttribute* bike = bicycleAttribute.TryGet()) {
+        const float kmh = bike->Speed();
+        speedText->text = fmt::format("{:.0f} km/h", kmh);
+        const float warm = fastSpeed > 0.0f ? std::clamp(kmh / fastSpeed, 0.0f, 1.0f) : 0.0f;
+        speedText->color = Lerp(Color::white, Color{1.0f, 0.55f, 0.12f, 1.0f}, warm * warm);
+    }
     if (messageLeft_ > 0.0f) {
         messageLeft_ -= Time::DeltaTime();
         if (messageLeft_ <= 0.0f)
             messageText->text = "";
+    }
+    // The message pops in a fifth bigger and settles within a quarter of a second.
+    pop_ = std::max(0.0f, pop_ - Time::DeltaTime() * 4.0f);
+    messageText->GetTransform().SetLocalScale(messageScale_ * (1.0f + 0.2f * pop_ * pop_));
+    // After a crash the restart button beats, twice a second, until the park reloads.
+    if (Transform* button = restartButton.TryGet()) {
+        if (crashed_) {
+            crashTime_ += Time::UnscaledDeltaTime();
+            const float beat = std::abs(std::sin(crashTime_ * 3.14159f * 2.0f));
+            button->SetLocalScale(buttonScale_ * (1.0f + 0.12f * beat));
+        }
     }
 }
 
@@ -169,11 +212,16 @@ CK_REGISTER_TYPE(ParkStar, "Casualkit.Bicycle.ParkStar") {
 CK_REGISTER_TYPE(ParkHud, "Casualkit.Bicycle.ParkHud") {
     type.Base<Component>()
         .Field("bicycleAttribute", &ParkHud::bicycleAttribute)
+        .Field("wheelsAttribute", &ParkHud::wheelsAttribute)
         .Field("speedText", &ParkHud::speedText)
         .Field("starsText", &ParkHud::starsText)
         .Field("messageText", &ParkHud::messageText)
+        .Field("restartButton", &ParkHud::restartButton)
         .Field("totalStars", &ParkHud::totalStars)
         .Field("messageTime", &ParkHud::messageTime)
+        .Field("minimumAirTime", &ParkHud::minimumAirTime)
+        .Field("fastSpeed", &ParkHud::fastSpeed)
+        .Field("onLanding", &ParkHud::onLanding)
         .Operation("AddStar", &ParkHud::AddStar)
         .Operation("ShowCrash", &ParkHud::ShowCrash)
         .Operation("ShowLanding", &ParkHud::ShowLanding);

@@ -69,29 +69,45 @@ class ParkStar : public Component, public ContactListener {
     void OnTriggerEnter(Collider& other) override;
 };
 
-// Speed, stars and the big message of the moment.
+// Speed (warming from white to orange as it rises), stars, the big message of the moment
+// (it pops in), the landing after a jump, and the restart button beating after a crash.
 class ParkHud : public Component {
   public:
     Ref<BicycleAttribute> bicycleAttribute;
+    Ref<WheelsAttribute> wheelsAttribute;
     Ref<Text> speedText;
     Ref<Text> starsText;
     Ref<Text> messageText;
+    Ref<Transform> restartButton;
     int totalStars = 0;
     float messageTime = 1.2f;
+    // Seconds with both wheels off the ground that make a touchdown a landing.
+    float minimumAirTime = 0.35f;
+    float fastSpeed = 45.0f;  // km/h at which the speed reads fully orange
+    framework::WiredEvent<> onLanding;
 
     void AddStar();
     void ShowCrash();
     void ShowLanding();
     void ShowMessage(const std::string& text);
     int Stars() const { return stars_; }
+    // Seconds the last jump lasted (0 before the first).
+    float LastAirTime() const { return lastAirTime_; }
 
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
 
   private:
     void RefreshStars();
     int stars_ = 0;
     float messageLeft_ = 0.0f;
+    float pop_ = 0.0f;
+    float airTime_ = 0.0f;
+    float lastAirTime_ = 0.0f;
+    float crashTime_ = 0.0f;
+    Vector3 messageScale_{1.0f};
+    Vector3 buttonScale_{1.0f};
     bool crashed_ = false;
 };
 

@@ -96,5 +96,27 @@ TEST(JsonDocumentTest, LinesOfValuesByPath) {
     EXPECT_EQ(doc.LineOf({"a", "7"}), 1);
 }
 
+TEST(JsonDocumentTest, LinesOfValuesByTheValueItself) {
+    JsonDocument doc;
+    Problems problems;
+    ASSERT_TRUE(
+        doc.Parse("{\"a\": [\n  10,\n  {\"b\":\n     true}],\n \"c\": \"x\",\n \"d\": []\n}",
+                  "t.json", problems));
+    const Json& root = doc.Root();
+    const struct {
+        const Json* value;
+        int line;
+    } cases[] = {
+        {&root, 1},         {&root["a"], 1},         {&root["a"][0], 2},
+        {&root["a"][1], 3}, {&root["a"][1]["b"], 4}, {&root["c"], 5},
+        {&root["d"], 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(doc.LineOfValue(*c.value), c.line) << c.value->dump();
+    // A value of another document is not found here.
+    const Json elsewhere = 10;
+    EXPECT_EQ(doc.LineOfValue(elsewhere), 1);
+}
+
 }  // namespace
 }  // namespace ck::test

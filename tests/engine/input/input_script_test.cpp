@@ -309,5 +309,39 @@ TEST(InputScript, OverlappingExpansionsComeOutAsIfEachEventWereInsertedInTurn) {
     EXPECT_EQ(script.Events().size(), 8u + 1 + 7 + 2 + 1 + 4 + 3 + 3);
 }
 
+TEST(InputScript, ManyOverlappingDragsMergeAsIfEachEventWereInsertedInTurn) {
+    // Dozens of drags in flight at once, some starting together and some sharing step times,
+    // with plain events written out of order between them: the merge must still give what
+    // inserting each event's own expansion, in file order, gives.
+    std::vector<std::string> events;
+    for (int i = 0; i < 40; ++i) {
+        events.push_back(fmt::format(
+            R"({{"time": {}, "type": "drag", "from": [{}, 0], "to": [0, {}], "duration": {},
+                "steps": {}, "finger": {}{}}})",
+            (i % 7) * 0.125, i, 3 * i, 0.25 * (1 + i % 5), 1 + (i * 13) % 23, i % 10,
+            i % 4 == 3 ? R"(, "device": "mouse", "button": 2)" : ""));
+        if (i % 6 == 0)
+            events.push_back(
+                fmt::format(R"({{"time": {}, "type": "keyDown", "key": "A"}})", 1.0 - i * 0.02));
+    }
+    std::string whole = "[";
+    InputScript expected;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        whole += (i ? "," : "") + events[i];
+        const InputScript alone = InputScript::FromJson("[" + events[i] + "]");
+        for (const TimedInputEvent& e : alone.Events())
+            expected.Add(e.time, e.event);
+    }
+    whole += "]";
+    const InputScript script = InputScript::FromJson(whole);
+    ASSERT_EQ(script.Events().size(), expected.Events().size());
+    for (std::size_t i = 0; i < expected.Events().size(); ++i) {
+        ASSERT_EQ(script.Events()[i], expected.Events()[i])
+            << "event " << i << ": " << Describe(script.Events()[i].event) << " at "
+            << script.Events()[i].time << ", expected " << Describe(expected.Events()[i].event)
+            << " at " << expected.Events()[i].time;
+    }
+}
+
 }  // namespace
 }  // namespace ck::test
