@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "demos/builtin/builtin_scenes.hpp"
@@ -400,6 +401,9 @@ int RunLauncher(const LauncherOptions& options) {
     }
     if (!window->FitNote().empty())
         std::cout << "casualkit: " << window->FitNote() << "\n";
+#ifndef __EMSCRIPTEN__
+    // In the browser, drawing every scene first would hold the page back for many seconds:
+    // there the cards show the scenes' initials.
     {
         // The cards' pictures, drawn once into the data folder.
         Engine lister;
@@ -410,64 +414,76 @@ int RunLauncher(const LauncherOptions& options) {
         lister.Quit();
         DrawMissingPictures(scenes, setup);
     }
+#endif
     // Someone watches: shown ads wait for their close button.
     sdk::AdSdk::SetPlayerPresent(true);
-    int status = 0;
-    {
-        Engine engine;
-        const glm::ivec2 pixels = window->DrawableSize();
-        Screen::SetResolution(pixels.x, pixels.y);
-        const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
-        if (!setup(engine))
+    // Held together so the browser, which drives the frames itself, can keep them.
+    struct Running {
+        std::unique_ptr<platform::Window> window;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<platform::WindowLoop> loop;
+    };
+    auto running = std::make_shared<Running>();
+    running->window = std::move(window);
+    running->engine = std::make_unique<Engine>();
+    Engine& engine = *running->engine;
+    const glm::ivec2 pixels = running->window->DrawableSize();
+    Screen::SetResolution(pixels.x, pixels.y);
+    const EngineSetup& setup = options.setup ? options.setup : EngineSetup(DefaultEngineSetup);
+    if (!setup(engine))
+        return 1;
+    engine.RegisterScene(kBuiltinLauncherScene, BuildFallbackLauncher);
+    // The shipped menu file when the asset folder has it, else the same menu in code.
+    std::string launcher = kLauncherScene;
+    if (AssetDatabase::Of(engine).ResolveScene(launcher).empty() ||
+        !std::filesystem::exists(AssetDatabase::Of(engine).ResolveScene(launcher)) ||
+        !engine.LoadSceneNow(launcher)) {
+        launcher = kBuiltinLauncherScene;
+        if (!engine.LoadSceneNow(launcher)) {
+            std::cerr << "casualkit: the launcher could not be built\n";
             return 1;
-        engine.RegisterScene(kBuiltinLauncherScene, BuildFallbackLauncher);
-        // The shipped menu file when the asset folder has it, else the same menu in code.
-        std::string launcher = kLauncherScene;
-        if (AssetDatabase::Of(engine).ResolveScene(launcher).empty() ||
-            !std::filesystem::exists(AssetDatabase::Of(engine).ResolveScene(launcher)) ||
-            !engine.LoadSceneNow(launcher)) {
-            launcher = kBuiltinLauncherScene;
-            if (!engine.LoadSceneNow(launcher)) {
-                std::cerr << "casualkit: the launcher could not be built\n";
-                return 1;
-            }
         }
-        MakeBackButton(engine, engine.ActiveScene().GetName());
-        const std::string menuName = engine.ActiveScene().GetName();
-        if (options.seed)
-            Random::InitState(*options.seed);
-        if (!options.inputScript.empty()) {
-            try {
-                AttachInputScript(engine, std::filesystem::path(options.inputScript));
-            } catch (const std::exception& e) {
-                std::cerr << "casualkit: " << e.what() << "\n";
-                return 1;
-            }
-        }
-        std::optional<InputRecorder> recorder;
-        if (!options.recordScript.empty())
-            recorder.emplace(engine);
-
-        platform::LoopOptions loop;
-        loop.showFrameRate = options.showFrameRate;
-        loop.sound = options.sound;
-        platform::WindowLoop windowLoop(*window, engine, loop);
-        if (!window->FitNote().empty())
-            windowLoop.ShowNotice(window->FitNote());
-        windowLoop.SetKeyHook([&engine, menuName](KeyCode key) {
-            if (key != KeyCode::Escape)
-                return false;
-            if (engine.ActiveScene().GetName() == menuName)
-                engine.RequestQuit();
-            else
-                engine.LoadScene(menuName);
-            return true;
-        });
-        status = windowLoop.Run();
-        if (recorder && !SaveRecording(*recorder, options.recordScript))
-            status = 1;
     }
-    return status;
+    MakeBackButton(engine, engine.ActiveScene().GetName());
+    const std::string menuName = engine.ActiveScene().GetName();
+    if (options.seed)
+        Random::InitState(*options.seed);
+    if (!options.inputScript.empty()) {
+        try {
+            AttachInputScript(engine, std::filesystem::path(options.inputScript));
+        } catch (const std::exception& e) {
+            std::cerr << "casualkit: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    platform::LoopOptions loop;
+    loop.showFrameRate = options.showFrameRate;
+    loop.sound = options.sound;
+    running->loop = std::make_unique<platform::WindowLoop>(*running->window, engine, loop);
+    if (!running->window->FitNote().empty())
+        running->loop->ShowNotice(running->window->FitNote());
+    running->loop->SetKeyHook([&engine, menuName](KeyCode key) {
+        if (key != KeyCode::Escape)
+            return false;
+        if (engine.ActiveScene().GetName() == menuName)
+            engine.RequestQuit();
+        else
+            engine.LoadScene(menuName);
+        return true;
+    });
+    platform::WindowLoop& windowLoop = *running->loop;
+#ifndef __EMSCRIPTEN__
+    if (!options.recordScript.empty()) {
+        // Saved once the window closes, so the recording holds the whole session.
+        InputRecorder recorder(engine);
+        int status = windowLoop.Run();
+        if (!SaveRecording(recorder, options.recordScript))
+            status = 1;
+        return status;
+    }
+#endif
+    return platform::WindowLoop::RunHosted(std::move(running), windowLoop);
 }
 
 }  // namespace ck::app

@@ -15,6 +15,7 @@
 #include "app/analytics_command.hpp"
 #include "app/launcher.hpp"
 #include "app/play_command.hpp"
+#include "app/playable_command.hpp"
 #include "app/session.hpp"
 #include "app/shot_command.hpp"
 #include "app/type_reference.hpp"
@@ -254,6 +255,14 @@ int Schema(const std::string& kindText, const std::string& out) {
 
 }  // namespace
 
+// Mesa's software GL driver and its LLVM JIT keep allocations past the context's deletion;
+// they are not ours to free (the window keeps the driver loaded so these names apply). Read
+// by LeakSanitizer in sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n"
+           "leak:libgallium\n";
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"casualkit — hyper-casual game kit: play, shoot, run and check scenes"};
     app.set_version_flag("--version", std::string("casualkit ") + CASUALKIT_VERSION);
@@ -378,6 +387,24 @@ int main(int argc, char** argv) {
                           "all (by the file's shape), scene, template, data, build or input");
     schemaCmd->add_option("--out", schemaOut, "File to write (default: standard output)");
 
+    ck::app::PlayableOptions playable;
+    CLI::App* playableCmd = app.add_subcommand(
+        "export-playable",
+        "Write a scene as one self-contained HTML playable ad (needs the web build)");
+    playableCmd
+        ->add_option("scene", playable.scene, "Scene name (from build.json) or .scene.json file")
+        ->required();
+    playableCmd->add_option("--out", playable.out, "HTML file to write")->required();
+    playableCmd->add_option("--web-build", playable.webBuild,
+                            "Folder of the web build's program (default: build/web/app)");
+    playableCmd->add_option("--store-url", playable.storeUrl,
+                            "Address the call-to-action button opens");
+    playableCmd
+        ->add_option("--seconds", playable.seconds,
+                     "Seconds of play before the call to action shows (0: the round's end)")
+        ->check(CLI::Range(0.0, 3600.0));
+    playableCmd->add_option("--button", playable.buttonText, "Text of the call-to-action button");
+
     CLI11_PARSE(app, argc, argv);
     if (app.count("--data-dir") > 0 && dataDir.empty()) {
         std::cerr << "casualkit: --data-dir needs a folder (it was given empty)\n";
@@ -416,7 +443,9 @@ int main(int argc, char** argv) {
         }
         const char* envData = std::getenv(ck::DataFolder::kEnvVariable);
         std::optional<ScratchDataFolder> scratch;
-        if ((*runCmd || *shotCmd) && dataDir.empty() && !(envData && *envData))
+        if (assetsDir.empty() && *playableCmd)
+            UseRootOfSceneFile(playable.scene);
+        if ((*runCmd || *shotCmd || *playableCmd) && dataDir.empty() && !(envData && *envData))
             scratch.emplace();
         if (*runCmd)
             return RunHeadless(run);
@@ -428,6 +457,8 @@ int main(int argc, char** argv) {
             return Types(typesPattern, typesJson);
         if (*schemaCmd)
             return Schema(schemaKind, schemaOut);
+        if (*playableCmd)
+            return ck::app::ExportPlayable(playable);
         std::string error;
         if (*shotCmd) {
             if (!shotSize.empty() &&

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/hot_reload.hpp"
@@ -13,6 +15,11 @@
 #include "engine/platform/window_loop.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/sdk/ad_sdk.hpp"
+#include "engine/sdk/analytics_reporter.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace ck::app {
 
@@ -67,51 +74,77 @@ int RunPlay(const PlayOptions& options) {
         std::cout << "casualkit: " << window->FitNote() << "\n";
     // Someone watches: shown ads wait for their close button.
     sdk::AdSdk::SetPlayerPresent(true);
-    int status = 0;
-    {
-        Engine engine;
-        // The first frame lays out for the window's real size.
-        const glm::ivec2 pixels = window->DrawableSize();
-        Screen::SetResolution(pixels.x, pixels.y);
-        SessionOptions session{options.scene, options.seed, options.inputScript, options.setup};
-        if (!StartSession(engine, session))
-            return 1;
-        platform::LoopOptions loop;
-        loop.showFrameRate = options.showFrameRate;
-        loop.sound = options.sound;
+    // Held together so the browser, which drives the frames itself, can keep them.
+    struct Running {
+        std::unique_ptr<platform::Window> window;
+        std::unique_ptr<Engine> engine;
         std::optional<InputRecorder> recorder;
-        if (!options.recordScript.empty())
-            recorder.emplace(engine);
-        platform::WindowLoop windowLoop(*window, engine, loop);
-        // Saving a scene, template or data-asset file reloads it in place; F5 by hand.
-        HotReload reload(engine);
-        auto show = [&](const ReloadResult& r) {
-            if (r.reloaded) {
-                windowLoop.ShowNotice(fmt::format("reloaded ({:.0f} ms)", r.milliseconds), 1.5);
-            } else if (r.refused) {
-                std::string text = "edit refused: the scene keeps running\n";
-                for (std::size_t i = 0; i < r.problems.size() && i < 8; ++i)
-                    text += r.problems[i] + "\n";
-                if (r.problems.size() > 8)
-                    text += fmt::format("... and {} more\n", r.problems.size() - 8);
-                for (const std::string& p : r.problems)
-                    std::cerr << p << "\n";
-                windowLoop.ShowNotice(text, 8.0);
-            }
-        };
-        windowLoop.SetFrameHook([&](double now) { show(reload.Poll(now)); });
-        windowLoop.SetKeyHook([&](KeyCode key) {
-            if (key != KeyCode::F5)
-                return false;
-            show(reload.ReloadNow());
-            return true;
+        std::unique_ptr<platform::WindowLoop> loop;
+        std::unique_ptr<HotReload> reload;
+        std::function<void(const ReloadResult&)> show;
+        Connection reports;
+    };
+    auto running = std::make_shared<Running>();
+    running->window = std::move(window);
+    running->engine = std::make_unique<Engine>();
+    Engine& engine = *running->engine;
+    // The first frame lays out for the window's real size.
+    const glm::ivec2 pixels = running->window->DrawableSize();
+    Screen::SetResolution(pixels.x, pixels.y);
+    SessionOptions session{options.scene, options.seed, options.inputScript, options.setup};
+    if (!StartSession(engine, session))
+        return 1;
+    platform::LoopOptions loop;
+    loop.showFrameRate = options.showFrameRate;
+    loop.sound = options.sound;
+    if (!options.recordScript.empty())
+        running->recorder.emplace(engine);
+    running->loop = std::make_unique<platform::WindowLoop>(*running->window, engine, loop);
+    platform::WindowLoop& windowLoop = *running->loop;
+    // Saving a scene, template or data-asset file reloads it in place; F5 by hand.
+    running->reload = std::make_unique<HotReload>(engine);
+    HotReload& reload = *running->reload;
+    running->show = [&windowLoop](const ReloadResult& r) {
+        if (r.reloaded) {
+            windowLoop.ShowNotice(fmt::format("reloaded ({:.0f} ms)", r.milliseconds), 1.5);
+        } else if (r.refused) {
+            std::string text = "edit refused: the scene keeps running\n";
+            for (std::size_t i = 0; i < r.problems.size() && i < 8; ++i)
+                text += r.problems[i] + "\n";
+            if (r.problems.size() > 8)
+                text += fmt::format("... and {} more\n", r.problems.size() - 8);
+            for (const std::string& p : r.problems)
+                std::cerr << p << "\n";
+            windowLoop.ShowNotice(text, 8.0);
+        }
+    };
+    auto& show = running->show;
+    windowLoop.SetFrameHook([&show, &reload](double now) { show(reload.Poll(now)); });
+    windowLoop.SetKeyHook([&show, &reload](KeyCode key) {
+        if (key != KeyCode::F5)
+            return false;
+        show(reload.ReloadNow());
+        return true;
+    });
+    if (!running->window->FitNote().empty())
+        windowLoop.ShowNotice(running->window->FitNote());
+#ifdef __EMSCRIPTEN__
+    // The page hears each analytics event by name (a playable ends its round on one).
+    running->reports = sdk::AnalyticsReporter::OnAnyReport(
+        [](const std::string& name, const sdk::AnalyticsParameters&) {
+            EM_ASM(
+                {
+                    if (Module.ckEvent)
+                        Module.ckEvent(UTF8ToString($0));
+                },
+                name.c_str());
         });
-        if (!window->FitNote().empty())
-            windowLoop.ShowNotice(window->FitNote());
-        status = windowLoop.Run();
-        if (recorder && !SaveRecording(*recorder, options.recordScript))
-            status = 1;
-    }
+#endif
+    if (!running->recorder)
+        return platform::WindowLoop::RunHosted(std::move(running), windowLoop);
+    int status = windowLoop.Run();
+    if (!SaveRecording(*running->recorder, options.recordScript))
+        status = 1;
     return status;
 }
 

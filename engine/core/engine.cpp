@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "engine/core/errors.hpp"
@@ -360,20 +361,27 @@ void Engine::DestroyComponent(Component* c) {
 }
 
 void Engine::DestroyEntityTree(Entity* root) {
-    // Pre-order: parents before children, as the hierarchy reads.
-    std::vector<Entity*> tree;
-    std::vector<Entity*> stack{root};
-    while (!stack.empty()) {
-        Entity* e = stack.back();
-        stack.pop_back();
-        tree.push_back(e);
-        const auto& kids = e->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(&(*it)->GetEntity());
+    // Pre-order: parents before children, as the hierarchy reads. A lone entity (the
+    // common case: a merged item, a spent effect) needs no lists.
+    RefBase lone;
+    std::vector<RefBase> tree;
+    if (root->GetTransform().Children().empty()) {
+        lone.Assign(root);
+    } else {
+        std::vector<Entity*> stack{root};
+        while (!stack.empty()) {
+            Entity* e = stack.back();
+            stack.pop_back();
+            tree.emplace_back(e);
+            const auto& kids = e->GetTransform().Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(&(*it)->GetEntity());
+        }
     }
-    std::vector<RefBase> refs(tree.begin(), tree.end());
-    for (Entity* e : tree)
-        e->destroyPending_ = true;
+    const std::span<RefBase> refs =
+        tree.empty() ? std::span<RefBase>(&lone, 1) : std::span<RefBase>(tree);
+    for (RefBase& r : refs)
+        static_cast<Entity*>(r.GetObject())->destroyPending_ = true;
     // Disable everything first, then destroy: OnDestroy sees a quiet hierarchy.
     for (RefBase& r : refs) {
         auto* e = static_cast<Entity*>(r.GetObject());

@@ -216,10 +216,16 @@ void EventBase::ReplaceWired(std::vector<WiredEntry> entries) {
     } else {
         b.wired.clear();
     }
-    for (WiredEntry& e : entries) {
+    for (WiredEntry& e : entries)
         e.removed = kNever;
-        b.wired.push_back(std::move(e));
+    if (b.wired.empty()) {
+        // The usual case, a scene file filling an event: the list is taken as it is (its
+        // entries are cache-line aligned, and each aligned allocation is costly).
+        b.wired = std::move(entries);
+        return;
     }
+    for (WiredEntry& e : entries)
+        b.wired.push_back(std::move(e));
 }
 
 // --- Code listeners ---

@@ -82,6 +82,11 @@ const TypeInfo* Object::Type() const {
     return slot.type;
 }
 
+void Object::RememberType(const TypeInfo* type) const {
+    Table().slots[index_].type = type;
+    typeLooked_ = true;
+}
+
 std::string Object::TypeName() const {
     if (const TypeInfo* t = Type())
         return t->Name();

@@ -201,6 +201,17 @@ void* TypeInfo::Upcast(void* self, const TypeInfo* ancestor) const {
     return t ? self : nullptr;
 }
 
+std::unique_ptr<Object> TypeInfo::Create() const {
+    if (!create_)
+        return nullptr;
+    std::unique_ptr<Object> made = create_();
+    // Known already: the new object's first question about its type needs no lookup (clones
+    // ask several).
+    if (made && std::type_index(typeid(*made)) == cpp_)
+        made->RememberType(this);
+    return made;
+}
+
 void TypeInfo::CopyFields(void* dst, const void* src) const {
     const TypeInfo* t = this;
     void* d = dst;

@@ -101,7 +101,7 @@ class TypeInfo {
     const std::vector<std::type_index>& Requires() const { return requires_; }
 
     // A new object of this type (components, assets); nullptr for abstract types.
-    std::unique_ptr<Object> Create() const { return create_ ? create_() : nullptr; }
+    std::unique_ptr<Object> Create() const;
     // A pointer to the object as this exact type, or nullptr if it is not one.
     void* FromObject(Object* object) const { return fromObject_ ? fromObject_(object) : nullptr; }
     // Converts a pointer to this type into a pointer to `ancestor` (this or a base).
@@ -424,7 +424,13 @@ bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder
         info.role_ = TypeRole::Record;
     }
     if constexpr (std::is_base_of_v<Object, T>) {
-        info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        info.fromObject_ = [](Object* o) -> void* {
+            // Most objects asked about are exactly a T (a clone, a loaded component): no
+            // walk through the class tree for those.
+            if (o && typeid(*o) == typeid(T))
+                return static_cast<T*>(o);
+            return dynamic_cast<T*>(o);
+        };
     }
     TypeBuilder<T> builder(info);
     try {

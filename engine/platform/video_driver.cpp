@@ -20,6 +20,9 @@ bool IsHeadlessDriver(std::string_view driver) {
 }  // namespace
 
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     if (!Env("CASUALKIT_HEADLESS").empty())
         return false;
     const std::string_view forced = Env("SDL_VIDEODRIVER");
@@ -29,6 +32,9 @@ bool DisplayAvailable() {
 }
 
 std::string ChooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+    return "emscripten";
+#endif
     const std::string_view forced = Env("SDL_VIDEODRIVER");
     if (!forced.empty())
         return std::string(forced);

@@ -7,7 +7,38 @@
 
 #include "engine/platform/video_driver.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace ck::platform {
+namespace {
+
+// The GL driver keeps a few of its allocations past its unloading at exit. Kept loaded, its
+// code still names them, so the leak check's suppressions for the driver apply; unloaded, the
+// report would blame an unknown module and fail the program.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
+                         std::strstr(name, "libLLVM") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 FittedSize FitWindow(int width, int height, int roomWidth, int roomHeight) {
     FittedSize out{width, height, false, {}};
@@ -72,6 +103,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         height = fit.height;
         w->fitNote_ = fit.note;
     }
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas out; the window takes the size it was given there.
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
+            EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1.0 && cssHeight >= 1.0) {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+#endif
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
@@ -84,10 +125,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    KeepGlDriverLoaded();
+#ifdef __EMSCRIPTEN__
+    w->vsync_ = true;  // the browser draws once per display frame
+#else
     // The offscreen driver has nothing to wait for; pacing falls to the frame clock.
     w->vsync_ = options.vsync && !w->offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_)
         SDL_GL_SetSwapInterval(0);
+#endif
     return w;
 }
 

@@ -5,6 +5,8 @@
 // Closing the window (or Engine::RequestQuit) ends the loop and runs the application-quit
 // callbacks once.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/input/key_code.hpp"
@@ -47,6 +49,16 @@ class WindowLoop {
 
     // Runs until the window closes or the engine asks to quit; returns the exit code (0).
     int Run();
+    // The same loop a frame at a time, for hosts that own the loop (the browser): Start
+    // once, Frame until it returns false, then Finish.
+    void Start();
+    bool Frame();
+    void Finish();
+    // Runs the loop the platform's way. On the desktop: Run, then drop `owner`, returning
+    // the exit code. In the browser, which calls Frame once per display frame, it returns at
+    // once (0) and `owner` keeps the loop, its window, its engine and whatever the hooks use
+    // alive until the loop ends.
+    static int RunHosted(std::shared_ptr<void> owner, WindowLoop& loop);
 
     bool Paused() const { return paused_; }
     void SetPaused(bool paused) { paused_ = paused; }
@@ -65,6 +77,10 @@ class WindowLoop {
     double noticeUntil_ = -1.0;
     bool paused_ = false;
     bool showFps_ = false;
+
+    // What a running loop holds between frames.
+    struct Running;
+    std::shared_ptr<Running> running_;
 };
 
 }  // namespace ck::platform

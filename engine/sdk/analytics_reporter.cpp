@@ -264,6 +264,17 @@ std::vector<AnalyticsRecord> AnalyticsReporter::ReadLog(const std::filesystem::p
     return records;
 }
 
+namespace {
+Event<std::string, AnalyticsParameters>& ReportListeners() {
+    static Event<std::string, AnalyticsParameters> listeners;
+    return listeners;
+}
+}  // namespace
+
+Connection AnalyticsReporter::OnAnyReport(ReportListener listener) {
+    return ReportListeners().Connect(std::move(listener));
+}
+
 void AnalyticsReporter::ReportEvent(std::string_view name, const AnalyticsParameters& params) {
     std::string& out = scratch_;
     out.clear();
@@ -288,6 +299,8 @@ void AnalyticsReporter::ReportEvent(std::string_view name, const AnalyticsParame
         line += ToString(value);
     }
     recent_.push_back(std::move(line));
+    if (ReportListeners().CodeListenerCount() > 0)
+        ReportListeners().Invoke(std::string(name), params);
 }
 
 std::size_t AnalyticsReporter::SendBufferedEvents() {

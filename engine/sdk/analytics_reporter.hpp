@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/connection.hpp"
+#include "engine/core/event.hpp"
 #include "engine/sdk/analytics_parameters.hpp"
 
 namespace ck::sdk {
@@ -57,6 +59,11 @@ class AnalyticsReporter {
     // Sends the buffered events: returns how many. With no network reachable (Reachability)
     // nothing is sent and the events stay buffered. A failed write is logged and keeps them.
     std::size_t SendBufferedEvents();
+
+    // Hears every event any reporter records, as it is recorded (a playable's page learns
+    // this way that the round is over).
+    using ReportListener = Event<std::string, AnalyticsParameters>::Callback;
+    static Connection OnAnyReport(ReportListener listener);
 
     std::size_t BufferedCount() const { return bufferedCount_; }
     std::int64_t ReportedCount() const { return seq_; }

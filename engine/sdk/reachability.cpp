@@ -1,14 +1,22 @@
 #include "engine/sdk/reachability.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "engine/sdk/settings.hpp"
 
 namespace ck::sdk {
 
 bool Reachability::InterfaceUp() {
+#ifdef __EMSCRIPTEN__
+    // The browser knows; a page has no network interfaces of its own.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
         return false;
@@ -21,6 +29,7 @@ bool Reachability::InterfaceUp() {
     }
     ::freeifaddrs(list);
     return up;
+#endif
 }
 
 bool Reachability::IsReachable() {

@@ -14,6 +14,10 @@
 #include "engine/core/log.hpp"
 #include "engine/sdk/settings.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace ck::sdk {
@@ -87,6 +91,20 @@ UrlOpener::Outcome UrlOpener::Open(std::string_view url) {
         Log::Error(fmt::format("OpenURL: refused \"{}\": {}", Printable(url), why));
         return Outcome::Refused;
     }
+#ifdef __EMSCRIPTEN__
+    // The page opens it: through the ad container when there is one, else a new tab.
+    const std::string address(url);
+    EM_ASM(
+        {
+            var url = UTF8ToString($0);
+            if (Module.ckOpenUrl)
+                Module.ckOpenUrl(url);
+            else
+                window.open(url, "_blank");
+        },
+        address.c_str());
+    return Outcome::Opened;
+#endif
     std::optional<std::string> opener = SdkSettings::Get("url_opener");
     if (!opener) {
         if (!HasDesktop()) {

@@ -153,14 +153,29 @@ void RemoveStaleTempFiles(const fs::path& folder, const std::string& stem) {
     ::closedir(dir);
 }
 
+ReadObserver& TheReadObserver() {
+    static ReadObserver observer;
+    return observer;
+}
+
 }  // namespace
 
+void SetReadObserver(ReadObserver observer) {
+    TheReadObserver() = std::move(observer);
+}
+
 std::string ReadTextFile(const fs::path& path, std::size_t maxBytes) {
-    return *Read(path, maxBytes, false);
+    std::string text = *Read(path, maxBytes, false);
+    if (TheReadObserver())
+        TheReadObserver()(path);
+    return text;
 }
 
 std::optional<std::string> TryReadTextFile(const fs::path& path, std::size_t maxBytes) {
-    return Read(path, maxBytes, true);
+    std::optional<std::string> text = Read(path, maxBytes, true);
+    if (text && TheReadObserver())
+        TheReadObserver()(path);
+    return text;
 }
 
 void WriteTextFileAtomic(const fs::path& path, std::string_view text) {

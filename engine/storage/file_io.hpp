@@ -4,6 +4,7 @@
 // Text is read and written byte for byte: no newline or encoding translation.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ std::string ReadTextFile(const std::filesystem::path& path,
 // read still throws: treating it as absent would invite the caller to overwrite it.
 std::optional<std::string> TryReadTextFile(const std::filesystem::path& path,
                                            std::size_t maxBytes = kDefaultMaxTextFileSize);
+
+// Hears the path of every file ReadTextFile and TryReadTextFile read (export-playable
+// learns so which asset files a scene needs); an empty function stops it.
+using ReadObserver = std::function<void(const std::filesystem::path& path)>;
+void SetReadObserver(ReadObserver observer);
 
 // Replaces `path` with `text` so that a crash or power loss at any moment leaves either the
 // old file or the new one: the text goes to a unique temporary file in the same folder, which

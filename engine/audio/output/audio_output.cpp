@@ -67,6 +67,9 @@ void Sample(const AudioClip& clip, double seconds, bool loop, float& left, float
 void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser's Web Audio: no ALSA
+#endif
     static const bool done = [] {
         void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (!alsa)

@@ -201,9 +201,8 @@ void CheckTriggerWithAttribute::Action(const Ref<Collider>& other) {
     bool found = false;
     if (other && attribute) {
         const std::string& wanted = attribute->GetName();
-        const TypeRegistry& registry = TypeRegistry::Instance();
         for (const auto& component : other->GetEntity().Components()) {
-            const TypeInfo* info = registry.Find(std::type_index(typeid(*component)));
+            const TypeInfo* info = component->Type();
             if (info && (info->ShortName() == wanted || info->Name() == wanted)) {
                 found = true;
                 break;

@@ -57,7 +57,7 @@ Routine IterableRoutineAction::Steps() {
             onComplete.Invoke();
             co_return;
         }
-        co_await WaitForSeconds(iterateRate);
+        co_await WaitForSeconds{iterateRate};
     }
 }
 

@@ -35,7 +35,7 @@ Routine EnemyGroupDirectionMove::SpeedUp() {
     while (true) {
         const EnemyGroupModel& group = *enemyGroupAttribute->enemyGroupData->Data();
         additionalSpeed += group.addSpeedValue;
-        co_await WaitForSeconds(group.addSpeedRate);
+        co_await WaitForSeconds{group.addSpeedRate};
     }
 }
 

@@ -53,8 +53,8 @@ void GunShootAttribute::Start() {
 Routine GunShootAttribute::Firing() {
     while (true) {
         const WeaponSettingsModel& settings = *weaponSettings->Data();
-        co_await WaitForSeconds(settings.shootingRate +
-                                Random::Range(0.0f, settings.addRandomShootRateValue));
+        co_await WaitForSeconds{settings.shootingRate +
+                                Random::Range(0.0f, settings.addRandomShootRateValue)};
         if (active)
             onShoot.Invoke();
     }

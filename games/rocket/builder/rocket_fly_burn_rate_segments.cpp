@@ -43,7 +43,7 @@ void RocketFlyBurnRateSegments::FixedUpdate() {
 
 Routine RocketFlyBurnRateSegments::UndockSegment() {
     while (RecordCount() > notBurningSegmentsAmount) {
-        co_await WaitForSeconds(segmentWorkTime);
+        co_await WaitForSeconds{segmentWorkTime};
         RocketDataModel::List& records = _rocket->GetDataModel().Segments();
         if (records.empty())
             break;  // emptied by someone else while waiting
