@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -57,6 +59,12 @@ class CircleMover : public Component {
             centre + Vector3(std::cos(phase) * radius, 1.0f, std::sin(phase) * radius));
     }
 };
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // A fresh data folder for the run, so saves of one scene do not change the next.
 struct ScratchData {
@@ -196,7 +204,8 @@ void BM_BusyFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // A shipped scene as a phone shows it: 720 x 1280, shadows as the scene asks, the whole frame
-// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it.
+// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it;
+// the other `_ms` counters are the other passes, each finished on its own.
 void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     platform::Window* window = BenchWindow();
     if (!window) {
@@ -220,22 +229,48 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     }
     engine.RunFrames(60);
     renderer.Finish();
-    renderer.SetProfilePasses(true);
-    double shadowMs = 0;
-    int casters = 0;
-    const auto start = std::chrono::steady_clock::now();
+    gpu::RenderStats passes;
+    int casters = 0, profiled = 0;
+    double profiledMs = 0.0;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
+        // One frame in four is timed pass by pass (waiting for each pass slows it, so the
+        // others make the frame rate).
+        const bool profile = state.iterations() % 4 == 0;
+        renderer.SetProfilePasses(profile);
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrames(1);
         renderer.Finish();
-        shadowMs += renderer.Stats().shadowMs;
         casters = renderer.Stats().shadowCasters;
+        if (!profile)
+            continue;
+        ++profiled;
+        profiledMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                .count();
+        const gpu::RenderStats& s = renderer.Stats();
+        passes.shadowMs += s.shadowMs;
+        passes.skyMs += s.skyMs;
+        passes.opaqueMs += s.opaqueMs;
+        passes.transparentMs += s.transparentMs;
+        passes.postMs += s.postMs;
+        passes.overlayMs += s.overlayMs;
     }
-    const double totalMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    renderer.SetProfilePasses(false);
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     const double n = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
-    state.counters["shadow_ms"] = shadowMs / n;
-    state.counters["shadow_share"] = totalMs > 0 ? shadowMs / totalMs : 0.0;
+    // Every thread's CPU time per frame (the rasteriser's included): steadier than the wall
+    // clock on a loaded machine, so the figure to compare before and after a change.
+    state.counters["all_cpu_ms"] = cpuMs / n;
+    const double p = std::max(1, profiled);
+    state.counters["shadow_ms"] = passes.shadowMs / p;
+    state.counters["shadow_share"] = profiledMs > 0 ? passes.shadowMs / profiledMs : 0.0;
+    state.counters["sky_ms"] = passes.skyMs / p;
+    state.counters["opaque_ms"] = passes.opaqueMs / p;
+    state.counters["transparent_ms"] = passes.transparentMs / p;
+    state.counters["post_ms"] = passes.postMs / p;
+    state.counters["overlay_ms"] = passes.overlayMs / p;
     state.counters["casters"] = casters;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     engine.Quit();

@@ -1,11 +1,22 @@
-// The road shooter's road and drive, headless on the real scene (no drawing):
+// The road shooter's road, drive and fights, headless on the real scenes (no drawing):
 // - a chunk laid (clone the template, place it, drop the oldest past the limit; the drop
 //   takes effect at the end of the frame, so each iteration also runs that frame), next to
 //   the same build-phase frame without a chunk, so the difference is the chunk's own cost;
 // - a frame of the drive with 8 live chunks: the car moving, wheels turning, tyre marks laid
-//   and cleared, chunk triggers asking for the next chunk as the car passes.
+//   and cleared, chunk triggers asking for the next chunk as the car passes (the chunks'
+//   enemies taken out, so the car drives on);
+// - a frame of level 1 as the bot plays it: guns firing, bullets flying and hitting, enemies
+//   walking, breaking apart and paying;
+// - a frame of the stress scene: 300 enemies, eight guns, barrel clusters in chains;
+// - the allocations of a frame of shots and hits: eight guns firing into a crowd that neither
+//   dies nor walks, so every frame is bullets taken from the pool, flying, hitting and going
+//   back. Allocations are counted by replacing the global operator new in this program.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 
 #include <filesystem>
 #include <string>
@@ -15,13 +26,56 @@
 #include "engine/assets/asset_root.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/ui/event_system.hpp"
+#include "framework/attributes/common/state_attributes.hpp"
+#include "games/road_shooter/actions/bullet_pool.hpp"
+#include "games/road_shooter/actions/damage_actions.hpp"
+#include "games/road_shooter/actions/enemy_movement.hpp"
 #include "games/road_shooter/actions/state_actions.hpp"
+#include "games/road_shooter/attributes/damage_attributes.hpp"
+#include "games/road_shooter/play/run_helpers.hpp"
 #include "games/road_shooter/systems/level_generate_system.hpp"
+#include "games/road_shooter/systems/move_shooting_target_system.hpp"
+
+// Every allocation of the program, counted. The replacements pair malloc with free, which
+// GCC cannot see through once the operators are inlined into the program's own calls.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+long long gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -48,17 +102,23 @@ class ScratchData {
     std::filesystem::path path_;
 };
 
-// The scene loaded and settled; nullptr (with the state skipped) when it does not load.
-LevelGenerateSystem* LoadRoad(Engine& engine, benchmark::State& state) {
+bool Load(Engine& engine, benchmark::State& state, const char* scene) {
     AssetRoot::ClearOverride();
     Random::InitState(18);
     Screen::SetResolution(720, 1280);
     const bool installed = AssetDatabase::Install(engine);
     engine.GetModule<EventSystem>();
-    if (!installed || !engine.LoadSceneNow("road_shooter/road_shooter")) {
-        state.SkipWithError("the road shooter scene did not load");
-        return nullptr;
+    if (!installed || !engine.LoadSceneNow(scene)) {
+        state.SkipWithError("the scene did not load");
+        return false;
     }
+    return true;
+}
+
+// The scene loaded and settled; nullptr (with the state skipped) when it does not load.
+LevelGenerateSystem* LoadRoad(Engine& engine, benchmark::State& state) {
+    if (!Load(engine, state, "road_shooter/road_shooter"))
+        return nullptr;
     engine.RunFrames(10);
     return engine.FindObjectOfType<LevelGenerateSystem>();
 }
@@ -103,7 +163,17 @@ void BM_DriveFrame8Chunks(benchmark::State& state) {
         LevelGenerateSystem* generator = LoadRoad(engine, state);
         if (!generator)
             return;
-        // An endless road: no finish to stop at, eight chunks kept.
+        // An endless road: no finish to stop at, eight chunks kept, and nobody to stop the car.
+        road_shooter::ChunkList& chunks = *generator->chunkFactory->chunkList;
+        for (Entity* chunk : {chunks.finishChunk.TryGet(), chunks.bossChunk.TryGet()})
+            if (chunk)
+                if (Transform* enemies = chunk->GetTransform().Find("Enemies"))
+                    DestroyImmediate(&enemies->GetEntity());
+        for (const Ref<Entity>& chunk : chunks.data)
+            if (Transform* enemies = chunk->GetTransform().Find("Enemies"))
+                DestroyImmediate(&enemies->GetEntity());
+        for (auto* enemy : engine.FindObjectsOfType<road_shooter::DamageableAttribute>())
+            DestroyImmediate(&enemy->GetEntity());
         generator->finishChunkNumber = -1;
         generator->maxChuckCount = 8;
         while (generator->chunkList.size() < 8)
@@ -123,6 +193,147 @@ void BM_DriveFrame8Chunks(benchmark::State& state) {
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_DriveFrame8Chunks)->Unit(benchmark::kMicrosecond);
+
+int Money(Engine& engine) {
+    auto* rewards = engine.FindObjectOfType<road_shooter::KillRewardSystem>();
+    return rewards && rewards->gameData ? rewards->gameData->Data()->money : 0;
+}
+
+// Level 1 as the bot plays it, restarted (outside the timing) whenever a run ends.
+void BM_Level1Frame(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    ScratchData data;
+    {
+        Engine engine;
+        road_shooter::AutoPlayer::SetEngaged(true);
+        if (!LoadRoad(engine, state))
+            return;
+        auto* game = engine.FindObjectOfType<road_shooter::ChangeGameStateData>();
+        auto* gameState = game->gameStateRealtimeData.TryGet();
+        auto toTheRun = [&] {
+            road_shooter::RoadLevel::SetCurrent(1);
+            for (int i = 0; i < 600 && gameState->State() != road_shooter::GameState::Start; ++i)
+                engine.Step(1.0f / 60.0f);
+            engine.RunFrames(60);  // guns firing, enemies walking
+        };
+        toTheRun();
+        long long frames = 0, runs = 1;
+        const int money = Money(engine);
+        const long long allocations = gAllocations;
+        for (auto _ : state) {
+            engine.Step(1.0f / 60.0f);
+            ++frames;
+            if (gameState->State() != road_shooter::GameState::Start) {
+                state.PauseTiming();
+                engine.LoadSceneNow("road_shooter/road_shooter");
+                game = engine.FindObjectOfType<road_shooter::ChangeGameStateData>();
+                gameState = game->gameStateRealtimeData.TryGet();
+                toTheRun();
+                ++runs;
+                state.ResumeTiming();
+            }
+        }
+        state.counters["runs"] = static_cast<double>(runs);
+        state.counters["earned"] = static_cast<double>(Money(engine) - money);
+        state.counters["allocs/frame"] =
+            static_cast<double>(gAllocations - allocations) / static_cast<double>(frames);
+        road_shooter::AutoPlayer::SetEngaged(false);
+    }
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+
+road_shooter::StressSpawner* Crowd(Engine& engine) {
+    Entity* crowd = engine.Find("Crowd");
+    return crowd ? crowd->GetComponent<road_shooter::StressSpawner>() : nullptr;
+}
+
+void BM_StressFrame(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    ScratchData data;
+    {
+        Engine engine;
+        if (!Load(engine, state, "road_shooter/road_shooter_stress"))
+            return;
+        engine.RunFrames(600);  // the crowd in, the pool of bullets filled
+        road_shooter::StressSpawner* crowd = Crowd(engine);
+        const int made = crowd->Made();
+        const int money = Money(engine);
+        long long frames = 0;
+        const long long allocations = gAllocations;
+        for (auto _ : state) {
+            engine.Step(1.0f / 60.0f);
+            ++frames;
+        }
+        state.counters["enemies"] = crowd->Alive();
+        state.counters["kills"] = crowd->Made() - made;
+        state.counters["earned"] = static_cast<double>(Money(engine) - money);
+        state.counters["entities"] = engine.ActiveScene().EntityCount();
+        state.counters["allocs/frame"] =
+            static_cast<double>(gAllocations - allocations) / static_cast<double>(frames);
+    }
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StressShotsAndHitsAllocations(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    ScratchData data;
+    {
+        Engine engine;
+        if (!Load(engine, state, "road_shooter/road_shooter_stress"))
+            return;
+        engine.RunFrames(2);  // the crowd made
+        // Nobody dies, nobody walks, no barrels: only shots and hits are left.
+        for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>()) {
+            if (d->GetComponent<road_shooter::BarrelAttribute>())
+                DestroyImmediate(&d->GetEntity());
+            else
+                d->currentHp = 1 << 30;
+        }
+        engine.Find("Barrels")->SetActive(false);
+        engine.Find("Bot")->SetActive(false);
+        for (auto* walk : engine.FindObjectsOfType<road_shooter::EnemyDirectionMove>())
+            walk->StopAction();
+        auto* aim = engine.FindObjectOfType<road_shooter::MoveShootingTargetSystem>();
+        aim->SetActive(false);
+        // At the enemy nearest the middle of the crowd's front: every shot a hit.
+        Vector3 target(0.0f, 0.8f, 30.0f);
+        float nearest = 1e9f;
+        for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>()) {
+            const Vector3 p = d->GetTransform().Position();
+            const float distance = glm::distance(p, Vector3(0.0f, 0.0f, 20.0f));
+            if (distance < nearest) {
+                nearest = distance;
+                target = p + Vector3(0.0f, 0.7f, 0.0f);
+            }
+        }
+        aim->shootingRealtimeData->targetPosition = target;
+        engine.RunFrames(600);  // every enemy flashed once, the bullet pool filled
+        long long frames = 0, hits = 0;
+        const int idle = road_shooter::BulletPool::IdleCount();
+        const long long allocations = gAllocations;
+        long long hp = 0;
+        for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>())
+            hp += d->currentHp;
+        const long long allocationsAfterScan = gAllocations;
+        for (auto _ : state) {
+            engine.Step(1.0f / 60.0f);
+            ++frames;
+        }
+        const long long during = gAllocations - allocationsAfterScan;
+        long long hpAfter = 0;
+        for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>())
+            hpAfter += d->currentHp;
+        hits = (hp - hpAfter) / 2;
+        (void)allocations;
+        state.counters["hits/frame"] = static_cast<double>(hits) / static_cast<double>(frames);
+        state.counters["allocs/frame"] = static_cast<double>(during) / static_cast<double>(frames);
+        state.counters["idle bullets"] = idle;
+    }
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_StressShotsAndHitsAllocations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -113,13 +113,23 @@ struct RenderStats {
     int textsCut = 0;
     // Shadow casters drawn into the shadow map (0 when no light casts).
     int shadowCasters = 0;
+    // The shadow map's size in pixels (0 when no light casts).
+    int shadowResolution = 0;
+    // The shadow map is read with four filtered taps a pixel (soft) rather than one.
+    bool softShadows = false;
     // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
     int growths = 0;
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.
     double buildMs = 0.0;
     double submitMs = 0.0;
-    // With pass profiling on: the shadow pass, issued and finished on the GPU.
+    // With pass profiling on: each pass issued and finished on the GPU (the sky's with the
+    // clears; sky, opaque and transparent summed over cameras; overlay: canvases and text).
     double shadowMs = 0.0;
+    double skyMs = 0.0;
+    double opaqueMs = 0.0;
+    double transparentMs = 0.0;
+    double postMs = 0.0;
+    double overlayMs = 0.0;
 };
 
 }  // namespace ck::gpu

@@ -51,12 +51,66 @@ Vector3 Rgb(const Color& c) {
 }
 
 struct MeshUniforms {
-    GLint viewProj, lightDirection, lightColor, ambient, pointCount, pointPosition, pointColor,
-        cameraPosition, fog, texture, shadowMap, shadowViewProj, shadowNormalBias, shadow;
+    GLint viewProj, lightDirection, lightColor, ambient, pointPosition, pointColor, cameraPosition,
+        fog, shadowViewProj, shadowNormalBias, shadow;
 };
 struct SkyUniforms {
-    GLint inverseViewProj, tint, exposure, rotation, zenith, horizon, ground, hasTexture, texture,
-        sunDirection, sunColor;
+    GLint inverseViewProj, tint, exposure, rotation, zenith, horizon, ground, sunDirection,
+        sunColor;
+};
+
+}  // namespace
+
+// One mesh program for one set of features, built the first time a frame needs it.
+struct MeshProgram {
+    GlProgram program;
+    MeshUniforms u{};
+
+    bool Build(const shaders::MeshFeatures& f, std::string& error) {
+        const std::string vs = shaders::MeshSource(shaders::kMeshVertex, f);
+        const std::string fs = shaders::MeshSource(shaders::kMeshFragment, f);
+        if (!program.Build("mesh", vs.c_str(), fs.c_str(), error))
+            return false;
+        const GlProgram& p = program;
+        u = MeshUniforms{p.Uniform("u_viewProj"),
+                         p.Uniform("u_lightDirection"),
+                         p.Uniform("u_lightColor"),
+                         p.Uniform("u_ambient"),
+                         p.Uniform("u_pointLightPosition"),
+                         p.Uniform("u_pointLightColor"),
+                         p.Uniform("u_cameraPosition"),
+                         p.Uniform("u_fog"),
+                         p.Uniform("u_shadowViewProj"),
+                         p.Uniform("u_shadowNormalBias"),
+                         p.Uniform("u_shadow")};
+        p.Use();
+        glUniform1i(p.Uniform("u_texture"), 0);
+        glUniform1i(p.Uniform("u_shadowMap"), 1);
+        glUseProgram(0);
+        return true;
+    }
+};
+
+namespace {
+
+struct SkyProgram {
+    GlProgram program;
+    SkyUniforms u{};
+
+    bool Build(bool textured, std::string& error) {
+        const std::string fs = shaders::SkySource(textured);
+        if (!program.Build("sky", shaders::kSkyVertex, fs.c_str(), error))
+            return false;
+        const GlProgram& p = program;
+        u = SkyUniforms{
+            p.Uniform("u_inverseViewProj"), p.Uniform("u_tint"),         p.Uniform("u_exposure"),
+            p.Uniform("u_rotation"),        p.Uniform("u_zenith"),       p.Uniform("u_horizon"),
+            p.Uniform("u_ground"),          p.Uniform("u_sunDirection"), p.Uniform("u_sunColor")};
+        p.Use();
+        glUniform1i(p.Uniform("u_texture"), 0);
+        glUseProgram(0);
+        return true;
+    }
 };
 struct PostUniforms {
     GLint scene, multiply, saturation, contrast, vignette, bloom;
@@ -79,12 +133,12 @@ const PropertyIds& Ids() {
 }  // namespace
 
 struct GpuRenderer::Gpu {
-    GlProgram meshProgram, quadProgram, skyProgram, postProgram, shadowProgram;
-    MeshUniforms mesh{};
+    GlProgram quadProgram, quadFlatProgram, postProgram, shadowProgram;
+    std::unique_ptr<MeshProgram> meshPrograms[shaders::MeshFeatures::kKeys];
+    SkyProgram skyPlain, skyTextured;
     GLint shadowViewProj = -1;
     ShadowMap shadowMap;
-    GLint quadViewProj = -1;
-    SkyUniforms sky{};
+    GLint quadViewProj = -1, quadFlatViewProj = -1;
     PostUniforms post{};
 
     MeshCache meshes;
@@ -124,9 +178,18 @@ bool GpuRenderer::EnsureGpu() {
         return false;
     auto gpu = std::make_unique<Gpu>();
     std::string error;
-    if (!gpu->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+    // The mesh program with every feature on is built now, so a fault in it shows at once.
+    shaders::MeshFeatures all;
+    all.shadows = 2;
+    all.pointLights = shaders::kMaxPointLights;
+    all.fog = true;
+    auto& allProgram = gpu->meshPrograms[all.Key()];
+    allProgram = std::make_unique<MeshProgram>();
+    if (!allProgram->Build(all, error) ||
         !gpu->quadProgram.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) ||
-        !gpu->skyProgram.Build("sky", shaders::kFullScreenVertex, shaders::kSkyFragment, error) ||
+        !gpu->quadFlatProgram.Build("quad flat", shaders::kQuadVertex, shaders::kQuadFlatFragment,
+                                    error) ||
+        !gpu->skyPlain.Build(false, error) || !gpu->skyTextured.Build(true, error) ||
         !gpu->postProgram.Build("post", shaders::kFullScreenVertex, shaders::kPostFragment,
                                 error) ||
         !gpu->shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment,
@@ -136,44 +199,20 @@ bool GpuRenderer::EnsureGpu() {
         Log::Error("The renderer cannot build its GPU programs: " + error);
         return false;
     }
-    const GlProgram& mp = gpu->meshProgram;
-    gpu->mesh = MeshUniforms{mp.Uniform("u_viewProj"),
-                             mp.Uniform("u_lightDirection"),
-                             mp.Uniform("u_lightColor"),
-                             mp.Uniform("u_ambient"),
-                             mp.Uniform("u_pointLightCount"),
-                             mp.Uniform("u_pointLightPosition"),
-                             mp.Uniform("u_pointLightColor"),
-                             mp.Uniform("u_cameraPosition"),
-                             mp.Uniform("u_fog"),
-                             mp.Uniform("u_texture"),
-                             mp.Uniform("u_shadowMap"),
-                             mp.Uniform("u_shadowViewProj"),
-                             mp.Uniform("u_shadowNormalBias"),
-                             mp.Uniform("u_shadow")};
     gpu->shadowViewProj = gpu->shadowProgram.Uniform("u_viewProj");
     gpu->quadViewProj = gpu->quadProgram.Uniform("u_viewProj");
-    const GlProgram& sp = gpu->skyProgram;
-    gpu->sky = SkyUniforms{
-        sp.Uniform("u_inverseViewProj"), sp.Uniform("u_tint"),       sp.Uniform("u_exposure"),
-        sp.Uniform("u_rotation"),        sp.Uniform("u_zenith"),     sp.Uniform("u_horizon"),
-        sp.Uniform("u_ground"),          sp.Uniform("u_hasTexture"), sp.Uniform("u_texture"),
-        sp.Uniform("u_sunDirection"),    sp.Uniform("u_sunColor")};
+    gpu->quadFlatViewProj = gpu->quadFlatProgram.Uniform("u_viewProj");
     const GlProgram& pp = gpu->postProgram;
     gpu->post =
         PostUniforms{pp.Uniform("u_scene"),    pp.Uniform("u_multiply"), pp.Uniform("u_saturation"),
                      pp.Uniform("u_contrast"), pp.Uniform("u_vignette"), pp.Uniform("u_bloom")};
-    gpu->meshProgram.Use();
-    glUniform1i(gpu->mesh.texture, 0);
-    glUniform1i(gpu->mesh.shadowMap, 1);
     gpu->quadProgram.Use();
     glUniform1i(gpu->quadProgram.Uniform("u_texture"), 0);
-    gpu->skyProgram.Use();
-    glUniform1i(gpu->sky.texture, 0);
     gpu->postProgram.Use();
     glUniform1i(gpu->post.scene, 0);
     glUseProgram(0);
     gpu->textures.CreateBuiltIns();
+    gpu->world.SetParticleCap(quality_.maxParticlesPerSystem);
     glGenBuffers(1, &gpu->instanceBuffer);
     glGenVertexArrays(1, &gpu->emptyVao);
     gpu_ = std::move(gpu);
@@ -212,6 +251,12 @@ void GpuRenderer::Resize(int width, int height) {
         AttachOffscreen(width, height);
     else if (mode_ == Mode::kWindow)
         AttachToWindow(width, height);
+}
+
+void GpuRenderer::SetQuality(const RenderQuality& quality) {
+    quality_ = quality;
+    if (gpu_)
+        gpu_->world.SetParticleCap(quality.maxParticlesPerSystem);
 }
 
 void GpuRenderer::OnRender() {
@@ -357,7 +402,7 @@ void GpuRenderer::BuildPlan() {
     }
     stats_.cameras = static_cast<int>(plan.cameras.size());
     if (mainLight && mainLight->shadows != LightShadows::None && world.settings.shadowsEnabled &&
-        !plan.cameras.empty())
+        quality_.shadows && !plan.cameras.empty())
         PlanShadows(*mainLight);
 
     g.quads.Break();
@@ -401,19 +446,39 @@ void GpuRenderer::PlanShadows(const Light& light) {
     ViewSliceCorners(camera->CameraToWorldMatrix(), camera->orthographic,
                      std::tan(glm::radians(camera->fieldOfView) * 0.5f), camera->orthographicSize,
                      camera->Aspect(), nearD, farD, corners);
-    const int resolution = std::clamp(world.settings.shadowResolution, 128, 4096);
+    const int resolution = std::clamp(
+        std::min(world.settings.shadowResolution, quality_.maxShadowResolution), 128, 4096);
     const ShadowFit fit =
         FitShadowView(light.GetTransform().Forward(), corners, casters, resolution);
     if (!fit.valid)
         return;
     ShadowPass& s = plan.shadow;
     s.resolution = resolution;
+    stats_.shadowResolution = resolution;
     s.viewProj = fit.viewProj;
     s.strength = std::clamp(light.shadowStrength, 0.0f, 1.0f);
-    s.soft = light.shadows == LightShadows::Soft;
+    s.soft = light.shadows == LightShadows::Soft && quality_.softShadows;
+    stats_.softShadows = s.soft;
     s.normalBias = std::max(0.0f, light.shadowNormalBias) + fit.texelWorld * 1.5f;
     g.world.BuildShadowBatches(fit.viewProj, fit.texelWorld, plan, stats_);
     s.active = s.batchLast > s.batchFirst;
+}
+
+const MeshProgram* GpuRenderer::MeshProgramFor(const shaders::MeshFeatures& features) {
+    std::unique_ptr<MeshProgram>& slot = gpu_->meshPrograms[features.Key()];
+    if (!slot) {
+        auto program = std::make_unique<MeshProgram>();
+        std::string error;
+        if (!program->Build(features, error)) {
+            if (!gpu_->reportedGlError) {
+                gpu_->reportedGlError = true;
+                Log::Error("The renderer cannot build a mesh program: " + error);
+            }
+            return nullptr;
+        }
+        slot = std::move(program);
+    }
+    return slot.get();
 }
 
 void GpuRenderer::Execute() {
@@ -432,13 +497,21 @@ void GpuRenderer::Execute() {
     g.fonts.Upload();
     g.quads.Upload();
 
+    // With profiling on, each pass is finished before the next starts and timed on its own.
+    Clock::time_point lapStart{};
+    auto lap = [&](double* into) {
+        if (!profilePasses_)
+            return;
+        glFinish();
+        const Clock::time_point now = Clock::now();
+        if (into)
+            *into += Ms(lapStart, now);
+        lapStart = now;
+    };
+    lap(nullptr);
+
     const ShadowPass& shadow = plan.shadow;
     const bool shadows = shadow.active && g.shadowMap.Resize(shadow.resolution);
-    Clock::time_point shadowStart{};
-    if (shadows && profilePasses_) {
-        glFinish();
-        shadowStart = Clock::now();
-    }
     if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowMap.Framebuffer());
         glViewport(0, 0, shadow.resolution, shadow.resolution);
@@ -466,10 +539,7 @@ void GpuRenderer::Execute() {
         }
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        if (profilePasses_) {
-            glFinish();
-            stats_.shadowMs = Ms(shadowStart, Clock::now());
-        }
+        lap(&stats_.shadowMs);
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap.Texture() : 0);
@@ -495,30 +565,48 @@ void GpuRenderer::Execute() {
     glActiveTexture(GL_TEXTURE0);
 
     const Lighting& light = plan.lighting;
-    auto useMeshProgram = [&](const CameraPass& pass) {
-        g.meshProgram.Use();
-        glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-        glUniform3fv(g.mesh.lightDirection, 1, glm::value_ptr(light.direction));
-        glUniform3fv(g.mesh.lightColor, 1, glm::value_ptr(light.color));
-        glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(light.ambient));
-        glUniform1i(g.mesh.pointCount, light.pointCount);
-        if (light.pointCount > 0) {
-            glUniform4fv(g.mesh.pointPosition, light.pointCount,
+    shaders::MeshFeatures features;
+    features.shadows = shadows ? (shadow.soft ? 2 : 1) : 0;
+    features.pointLights = std::clamp(light.pointCount, 0, shaders::kMaxPointLights);
+    features.fog = light.fog.a > 0.0f;
+    // The program in use and whether it has this camera's uniforms yet.
+    const MeshProgram* current = nullptr;
+    const CameraPass* currentPass = nullptr;
+    auto useMeshProgram = [&](const CameraPass& pass, bool textured) {
+        features.textured = textured;
+        const MeshProgram* program = MeshProgramFor(features);
+        if (!program)
+            return false;
+        if (program == current && currentPass == &pass)
+            return true;
+        current = program;
+        currentPass = &pass;
+        const MeshUniforms& u = program->u;
+        program->program.Use();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(light.direction));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(light.color));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(light.ambient));
+        if (features.pointLights > 0) {
+            glUniform4fv(u.pointPosition, features.pointLights,
                          glm::value_ptr(light.pointPosition[0]));
-            glUniform3fv(g.mesh.pointColor, light.pointCount, glm::value_ptr(light.pointColor[0]));
+            glUniform3fv(u.pointColor, features.pointLights, glm::value_ptr(light.pointColor[0]));
         }
-        glUniform3fv(g.mesh.cameraPosition, 1, glm::value_ptr(pass.position));
-        glUniform4fv(g.mesh.fog, 1, glm::value_ptr(light.fog));
-        glUniformMatrix4fv(g.mesh.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadow.viewProj));
-        glUniform1f(g.mesh.shadowNormalBias, shadow.normalBias);
-        glUniform4f(g.mesh.shadow, shadows ? 1.0f : 0.0f, shadow.strength,
-                    shadow.soft ? 1.0f : 0.0f,
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(pass.position));
+        glUniform4fv(u.fog, 1, glm::value_ptr(light.fog));
+        glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadow.viewProj));
+        glUniform1f(u.shadowNormalBias, shadow.normalBias);
+        glUniform4f(u.shadow, 1.0f, shadow.strength, shadow.soft ? 1.0f : 0.0f,
                     1.0f / static_cast<float>(std::max(1, shadow.resolution)));
+        return true;
     };
-    auto drawBatches = [&](std::uint32_t first, std::uint32_t last) {
+    const GLuint white = g.textures.White().id;
+    auto drawBatches = [&](const CameraPass& pass, std::uint32_t first, std::uint32_t last) {
         for (std::uint32_t i = first; i < last; ++i) {
             const MeshBatch& b = plan.batches[i];
             if (!b.mesh || b.count == 0)
+                continue;
+            if (!useMeshProgram(pass, b.texture != white))
                 continue;
             glFrontFace(b.mirrored ? GL_CCW : GL_CW);
             glBindVertexArray(b.mesh->vao);
@@ -531,6 +619,14 @@ void GpuRenderer::Execute() {
             ++stats_.drawCalls;
         }
         glBindVertexArray(0);
+    };
+
+    auto useQuadProgram = [&](const Matrix4x4& viewProj) {
+        return [&g, viewProj](bool flat) {
+            (flat ? g.quadFlatProgram : g.quadProgram).Use();
+            glUniformMatrix4fv(flat ? g.quadFlatViewProj : g.quadViewProj, 1, GL_FALSE,
+                               glm::value_ptr(viewProj));
+        };
     };
 
     for (const CameraPass& pass : plan.cameras) {
@@ -550,63 +646,58 @@ void GpuRenderer::Execute() {
             case CameraClearFlags::Nothing:
                 break;
         }
-        if (pass.drawSky) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            g.skyProgram.Use();
-            const SkyParams& s = pass.sky;
-            glUniformMatrix4fv(g.sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(pass.skyInverse));
-            glUniform3f(g.sky.tint, s.tint.r, s.tint.g, s.tint.b);
-            glUniform1f(g.sky.exposure, s.exposure);
-            glUniform1f(g.sky.rotation, s.rotationRadians);
-            glUniform3f(g.sky.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
-            glUniform3f(g.sky.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
-            glUniform3f(g.sky.ground, s.ground.r, s.ground.g, s.ground.b);
-            glUniform1i(g.sky.hasTexture, s.texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : g.textures.White().id);
-            glUniform3fv(g.sky.sunDirection, 1, glm::value_ptr(light.direction));
-            const Vector3 sun = light.color * 0.5f;
-            glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(sun));
-            glBindVertexArray(g.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
-            ++stats_.drawCalls;
-        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
-        if (pass.opaqueLast > pass.opaqueFirst) {
-            useMeshProgram(pass);
-            drawBatches(pass.opaqueFirst, pass.opaqueLast);
+        if (pass.opaqueLast > pass.opaqueFirst)
+            drawBatches(pass, pass.opaqueFirst, pass.opaqueLast);
+        lap(&stats_.opaqueMs);
+
+        // After the opaque meshes and behind them: only the pixels they left are shaded.
+        if (pass.drawSky) {
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            const SkyParams& s = pass.sky;
+            const SkyProgram& sky = s.texture ? g.skyTextured : g.skyPlain;
+            const SkyUniforms& u = sky.u;
+            sky.program.Use();
+            current = nullptr;
+            glUniformMatrix4fv(u.inverseViewProj, 1, GL_FALSE, glm::value_ptr(pass.skyInverse));
+            glUniform3f(u.tint, s.tint.r, s.tint.g, s.tint.b);
+            glUniform1f(u.exposure, s.exposure);
+            glUniform2f(u.rotation, std::cos(s.rotationRadians), std::sin(s.rotationRadians));
+            glUniform3f(u.zenith, s.zenith.r, s.zenith.g, s.zenith.b);
+            glUniform3f(u.horizon, s.horizon.r, s.horizon.g, s.horizon.b);
+            glUniform3f(u.ground, s.ground.r, s.ground.g, s.ground.b);
+            glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : white);
+            glUniform3fv(u.sunDirection, 1, glm::value_ptr(light.direction));
+            const Vector3 sun = light.color * 0.5f;
+            glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
+            glBindVertexArray(g.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+            ++stats_.drawCalls;
         }
+        lap(&stats_.skyMs);
 
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        bool meshProgram = false, quadProgram = false;
         for (std::uint32_t i = pass.stepFirst; i < pass.stepLast; ++i) {
             const DrawStep& step = plan.steps[i];
             if (step.kind == DrawStep::kMeshes) {
-                if (!meshProgram) {
-                    useMeshProgram(pass);
-                    meshProgram = true;
-                    quadProgram = false;
-                }
                 glEnable(GL_CULL_FACE);
-                drawBatches(step.first, step.last);
+                drawBatches(pass, step.first, step.last);
             } else {
-                if (!quadProgram) {
-                    g.quadProgram.Use();
-                    glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
-                    quadProgram = true;
-                    meshProgram = false;
-                }
+                current = nullptr;
                 glDisable(GL_CULL_FACE);
-                stats_.drawCalls += g.quads.Draw(step.first, step.last);
+                stats_.drawCalls +=
+                    g.quads.Draw(step.first, step.last, useQuadProgram(pass.viewProj));
             }
         }
+        current = nullptr;
+        lap(&stats_.transparentMs);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -630,15 +721,16 @@ void GpuRenderer::Execute() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         ++stats_.drawCalls;
+        lap(&stats_.postMs);
     }
 
     if (plan.overlayLast > plan.overlayFirst) {
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
-        g.quadProgram.Use();
-        glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(plan.overlayProj));
-        stats_.drawCalls += g.quads.Draw(plan.overlayFirst, plan.overlayLast);
+        stats_.drawCalls +=
+            g.quads.Draw(plan.overlayFirst, plan.overlayLast, useQuadProgram(plan.overlayProj));
+        lap(&stats_.overlayMs);
     }
     glDisable(GL_BLEND);
     glUseProgram(0);

@@ -7,9 +7,9 @@
 // A GL ES 3.0 context must be current while it is attached, renders and is destroyed.
 //
 // First the main directional light's shadow map, when it casts (see shadow_map.hpp). Then
-// per camera, in increasing depth: clear by the camera's flags inside its viewport, the
-// sky (RenderSettings' skybox material, turned by its "_Rotation"), opaque meshes as
-// instanced batches, then everything transparent back to front. Then the post-process
+// per camera, in increasing depth: clear by the camera's flags inside its viewport, opaque
+// meshes as instanced batches, the sky behind them (RenderSettings' skybox material, turned
+// by its "_Rotation"), then everything transparent back to front. Then the post-process
 // volumes' blended effect over the scene (a full-screen pass, skipped while neutral), the
 // overlay canvases, and the overlay text (frame-rate counter).
 #include <memory>
@@ -18,6 +18,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/engine_module.hpp"
 #include "engine/gpu/frame_plan.hpp"
+#include "engine/gpu/frame_rate_governor.hpp"
 #include "engine/gpu/image.hpp"
 #include "engine/math/types.hpp"
 
@@ -27,6 +28,11 @@ class Light;
 }  // namespace ck
 
 namespace ck::gpu {
+
+namespace shaders {
+struct MeshFeatures;
+}
+struct MeshProgram;
 
 class GpuRenderer final : public EngineModule {
   public:
@@ -64,9 +70,13 @@ class GpuRenderer final : public EngineModule {
     void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
     const std::string& OverlayText() const { return overlayText_; }
 
+    // What may be left out on a slow machine, over the scene's own settings (full by default).
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const { return quality_; }
+
     const RenderStats& Stats() const { return stats_; }
-    // Benchmarks: waits for the GPU around the shadow pass so Stats().shadowMs is its whole
-    // cost (slows the frame a little; off by default).
+    // Benchmarks: waits for the GPU after each pass so the pass times of Stats() are their
+    // whole cost (slows the frame a little; off by default).
     void SetProfilePasses(bool on) { profilePasses_ = on; }
     // Why the GPU programs could not be built, if they could not.
     const std::string& Error() const { return error_; }
@@ -81,6 +91,8 @@ class GpuRenderer final : public EngineModule {
     void FillCameraPass(const ck::Camera& camera, CameraPass& pass);
     // Fits the main light's shadow map to the main camera and gathers its casters.
     void PlanShadows(const ck::Light& light);
+    // The mesh program for these features (built on first use); null when it cannot build.
+    const MeshProgram* MeshProgramFor(const shaders::MeshFeatures& features);
 
     std::unique_ptr<Gpu> gpu_;
     Mode mode_ = Mode::kDetached;
@@ -91,6 +103,7 @@ class GpuRenderer final : public EngineModule {
     std::string error_;
     std::string overlayText_;
     RenderStats stats_;
+    RenderQuality quality_;
 };
 
 }  // namespace ck::gpu

@@ -129,26 +129,9 @@ void QuadBatch::Upload() {
     glBindVertexArray(0);
 }
 
-int QuadBatch::Draw(std::size_t first, std::size_t last) {
-    if (indices_.empty() || first >= last)
-        return 0;
-    glBindVertexArray(vao_);
-    int calls = 0;
-    GLuint bound = ~0u;
-    for (std::size_t i = first; i < last && i < commands_.size(); ++i) {
-        const QuadCommand& c = commands_[i];
-        if (c.indexCount == 0)
-            continue;
-        if (c.texture != bound) {
-            glBindTexture(GL_TEXTURE_2D, c.texture);
-            bound = c.texture;
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(c.firstIndex * sizeof(std::uint32_t)));
-        ++calls;
-    }
-    glBindVertexArray(0);
-    return calls;
+void QuadBatch::DrawCommand(const QuadCommand& c) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(c.firstIndex * sizeof(std::uint32_t)));
 }
 
 }  // namespace ck::gpu

@@ -21,6 +21,10 @@ struct QuadVertex {
 // Mode 0 multiplies by the texture; mode 1 takes the texture's red channel as coverage.
 enum QuadMode : std::uint8_t { kQuadTextured = 0, kQuadCoverage = 1 };
 
+// The texture of flat fills: no texture at all. Their draws use a program that samples
+// nothing, which the software rasteriser shades at a fraction of the cost.
+inline constexpr GLuint kFlatTexture = 0;
+
 struct QuadCommand {
     GLuint texture;
     std::uint32_t firstIndex;
@@ -58,15 +62,42 @@ class QuadBatch {
 
     // Sends the gathered triangles to the GPU (once a frame, after everything is added).
     void Upload();
-    // Draws commands [first, last) with the quad program bound.
-    int Draw(std::size_t first, std::size_t last);
-    int DrawAll() { return Draw(0, commands_.size()); }
+    // Draws commands [first, last); `use(flat)` binds the program for flat fills or for
+    // textured quads before the first command and whenever that changes.
+    template <typename UseProgram>
+    int Draw(std::size_t first, std::size_t last, UseProgram&& use) {
+        if (indices_.empty() || first >= last)
+            return 0;
+        glBindVertexArray(vao_);
+        int calls = 0;
+        GLuint bound = ~0u;
+        int flat = -1;
+        for (std::size_t i = first; i < last && i < commands_.size(); ++i) {
+            const QuadCommand& c = commands_[i];
+            if (c.indexCount == 0)
+                continue;
+            const int isFlat = c.texture == kFlatTexture ? 1 : 0;
+            if (isFlat != flat) {
+                use(isFlat == 1);
+                flat = isFlat;
+            }
+            if (!isFlat && c.texture != bound) {
+                glBindTexture(GL_TEXTURE_2D, c.texture);
+                bound = c.texture;
+            }
+            DrawCommand(c);
+            ++calls;
+        }
+        glBindVertexArray(0);
+        return calls;
+    }
 
     // How often the CPU arrays had to grow (zero once a scene is steady).
     int Growths() const { return growths_; }
 
   private:
     void Extend();
+    static void DrawCommand(const QuadCommand& c);
 
     std::vector<QuadVertex> vertices_;
     std::vector<std::uint32_t> indices_;

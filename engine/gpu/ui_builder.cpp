@@ -86,7 +86,7 @@ void UiBuilder::EmitBatch(const CanvasBatch& batch, float pixelsPerWorldUnit, bo
 void UiBuilder::EmitFlat(const Matrix4x4& m, const Rect& rect, const Color& color) {
     if (!(color.a > 0.0f))
         return;
-    quads_.SetTexture(fonts_.DefaultTexture());
+    quads_.SetTexture(kFlatTexture);
     const Vector2 white = fonts_.WhiteUv();
     Quad(m, rect.Min(), rect.Max(), white, white, PackColor(color), kQuadCoverage);
 }
@@ -101,7 +101,7 @@ void UiBuilder::EmitImage(const Image& image, const Matrix4x4& m, const Rect& re
     const std::uint32_t packed = PackColor(color);
     Rect rect = rectIn;
 
-    // Without a sprite the flat fill comes from the atlas's white corner.
+    // Without a sprite, a flat fill.
     Vector2 uvMin, uvMax;
     Rect pixels;
     float texW = 1.0f, texH = 1.0f;
@@ -122,7 +122,7 @@ void UiBuilder::EmitImage(const Image& image, const Matrix4x4& m, const Rect& re
     } else {
         uvMin = uvMax = fonts_.WhiteUv();
         mode = kQuadCoverage;
-        quads_.SetTexture(fonts_.DefaultTexture());
+        quads_.SetTexture(kFlatTexture);
     }
 
     if (sprite && image.preserveAspect &&

@@ -184,11 +184,17 @@ void WorldBuilder::BuildCamera(const Camera& camera, CameraPass& pass, FramePlan
         transparent_.push_back(item);
     }
 
-    // Opaque: one instanced draw per mesh, texture and winding.
+    // Opaque: one instanced draw per mesh, texture and winding; within a draw and between
+    // draws near to far, so the depth test spares the shading of what is hidden.
     std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.instance < b.instance;
     });
     pass.opaqueFirst = static_cast<std::uint32_t>(plan.batches.size());
+    batchDepths_.clear();
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
         const OpaqueItem& item = opaque_[i];
         if (i == 0 || item.key != opaque_[i - 1].key) {
@@ -198,10 +204,16 @@ void WorldBuilder::BuildCamera(const Camera& camera, CameraPass& pass, FramePlan
             batch.mirrored = item.mirrored;
             batch.firstInstance = static_cast<std::uint32_t>(plan.instances.size());
             plan.batches.push_back(batch);
+            batchDepths_.push_back({item.depth, batch});
         }
         plan.instances.push_back(opaqueInstances_[item.instance]);
         ++plan.batches.back().count;
+        ++batchDepths_.back().second.count;
     }
+    std::stable_sort(batchDepths_.begin(), batchDepths_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < batchDepths_.size(); ++i)
+        plan.batches[pass.opaqueFirst + i] = batchDepths_[i].second;
     pass.opaqueLast = static_cast<std::uint32_t>(plan.batches.size());
     stats.meshInstances += static_cast<int>(opaque_.size());
 
@@ -274,6 +286,7 @@ void WorldBuilder::CollectMesh(const Renderer& r, const Camera& camera, FramePla
     // Winding, then texture, then mesh: state changes are cheapest in that order.
     item.key = (static_cast<std::uint64_t>(mirrored) << 63) |
                (static_cast<std::uint64_t>(texture & 0x7FFFFFFu) << 32) | gpu->slot;
+    item.depth = depth;
     item.instance = static_cast<std::uint32_t>(opaqueInstances_.size());
     item.mesh = gpu;
     item.texture = texture;
@@ -329,6 +342,7 @@ void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texe
         SetInstanceMatrix(instance, c.renderer->GetTransform().LocalToWorldMatrix());
         OpaqueItem item;
         item.key = gpu->slot;
+        item.depth = 0.0f;
         item.instance = static_cast<std::uint32_t>(opaqueInstances_.size());
         item.mesh = gpu;
         item.texture = 0;
@@ -515,7 +529,13 @@ void WorldBuilder::EmitParticles(const ParticleSystemRenderer& r) {
     quads_.SetTexture(MainTexture(material, textures_.ParticleDot().id));
     static const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const bool stretch = r.renderMode == ParticleSystemRenderMode::Stretch;
-    for (const Particle& p : ps->Particles()) {
+    const auto& particles = ps->Particles();
+    const std::size_t count = particles.size();
+    const std::size_t cap = particleCap_ > 0 ? static_cast<std::size_t>(particleCap_) : count;
+    const std::size_t drawn = std::min(count, cap);
+    for (std::size_t k = 0; k < drawn; ++k) {
+        // Spread over the whole list, so a capped burst keeps its shape.
+        const Particle& p = particles[drawn == count ? k : k * count / drawn];
         const Color c = p.color * tint;
         if (!(c.a > 0.0f) || !(p.size > 0.0f))
             continue;

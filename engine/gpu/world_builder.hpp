@@ -46,6 +46,9 @@ class WorldBuilder {
     void BuildShadowBatches(const Matrix4x4& lightViewProj, float texelWorld, FramePlan& plan,
                             RenderStats& stats);
 
+    // Particles drawn per system at most, evenly picked from those alive; 0 draws them all.
+    void SetParticleCap(int cap) { particleCap_ = cap > 0 ? cap : 0; }
+
   private:
     struct Caster {
         const Renderer* renderer;
@@ -55,6 +58,7 @@ class WorldBuilder {
     };
     struct OpaqueItem {
         std::uint64_t key;
+        float depth;  // along the camera's view, for drawing near to far
         std::uint32_t instance;
         GpuMesh* mesh;
         GLuint texture;
@@ -106,6 +110,8 @@ class WorldBuilder {
     std::vector<Caster> casters_;
     std::vector<OpaqueItem> opaque_;
     std::vector<MeshInstance> opaqueInstances_;
+    std::vector<std::pair<float, MeshBatch>> batchDepths_;
+    int particleCap_ = 0;
     std::vector<TransparentItem> transparent_;
     std::vector<MeshInstance> transparentInstances_;
     std::vector<Vector3> ribbonPoints_;

@@ -1,6 +1,9 @@
 // Contact reports: touching pairs found after each step are compared with the step before
 // (enter, stay, exit) and handed to the listeners of both sides.
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
@@ -51,14 +54,34 @@ struct LiveListener {
     ContactListener* listener;
 };
 
-// Copies the list first: a callback may add or destroy listeners.
-std::vector<LiveListener> Snapshot(const std::vector<ListenerRef>& list) {
-    std::vector<LiveListener> out;
-    out.reserve(list.size());
-    for (const ListenerRef& l : list)
-        out.push_back(LiveListener{RefBase(l.component), l.listener});
-    return out;
-}
+// A copy of the list to deliver from: a callback may add or destroy listeners. The copies
+// are kept for reuse, one per depth of delivery (a callback that removes a collider has its
+// exit delivered inside it): a crowd of triggers sends thousands of events a step, and a
+// fresh list for each would allocate all the time.
+class Snapshot {
+  public:
+    explicit Snapshot(const std::vector<ListenerRef>& list) {
+        if (depth_ == pool_.size())
+            pool_.push_back(std::make_unique<std::vector<LiveListener>>());
+        list_ = pool_[depth_++].get();
+        list_->clear();
+        for (const ListenerRef& l : list)
+            list_->push_back(LiveListener{RefBase(l.component), l.listener});
+    }
+    ~Snapshot() {
+        list_->clear();
+        --depth_;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    const std::vector<LiveListener>& List() const { return *list_; }
+
+  private:
+    static inline std::vector<std::unique_ptr<std::vector<LiveListener>>> pool_;
+    static inline std::size_t depth_ = 0;
+    std::vector<LiveListener>* list_ = nullptr;
+};
 
 bool Hears(const Component& c) {
     return c.IsActiveAndEnabled() && !c.IsDestroyPending() && !c.GetEntity().IsDestroyPending();
@@ -344,8 +367,9 @@ void WorldImpl::Deliver(ContactEvent& e, const Collider* leaving,
         ColliderState& s = State(*self);
         if (!s.self)
             continue;
-        std::vector<LiveListener> listeners =
-            Snapshot(self == leaving && leavingListeners ? *leavingListeners : ListenersOf(s));
+        const Snapshot snapshot(self == leaving && leavingListeners ? *leavingListeners
+                                                                    : ListenersOf(s));
+        const std::vector<LiveListener>& listeners = snapshot.List();
         if (listeners.empty())
             continue;
         if (e.trigger) {

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include "engine/audio/output/audio_output.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/gpu/gpu_renderer.hpp"
 #include "engine/platform/event_pump.hpp"
 #include "engine/platform/frame_clock.hpp"
@@ -16,12 +19,24 @@
 
 namespace ck::platform {
 
+namespace {
+
+gpu::FrameRateGovernor::Options Pace(int refresh) {
+    gpu::FrameRateGovernor::Options pace;
+    // 60 is the pace the games are made for; a slower display sets its own.
+    pace.targetFps = std::min(refresh > 0 ? refresh : 60, 60);
+    return pace;
+}
+
+}  // namespace
+
 struct WindowLoop::Running {
     explicit Running(Window& window, int refresh)
-        : pump(window), clock(refresh), refresh(refresh) {}
+        : pump(window), clock(refresh), refresh(refresh), governor(Pace(refresh)) {}
     EventPump pump;
     FrameClock clock;
     int refresh = 60;
+    gpu::FrameRateGovernor governor;
     AudioOutput* audio = nullptr;
     double shownAt = -1.0;
     bool suspended = false;
@@ -96,6 +111,10 @@ bool WindowLoop::Frame() {
     r.suspended = false;
 
     const double delta = r.clock.Tick();
+    if (options_.adaptQuality && !paused_ && r.governor.Observe(FrameClock::Now(), delta)) {
+        renderer.SetQuality(r.governor.Quality());
+        Log::Info(r.governor.Message());
+    }
     if (frameHook_)
         frameHook_(FrameClock::Now());
     const bool noticing = !notice_.empty() && FrameClock::Now() < noticeUntil_;

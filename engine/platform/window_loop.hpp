@@ -27,6 +27,9 @@ struct LoopOptions {
     bool sound = true;
     // Stops after this many frames (0: run until quit), for smoke tests.
     int maxFrames = 0;
+    // When frames stay slower than the display's rate, the renderer leaves out what costs
+    // most (see FrameRateGovernor), saying so in the log.
+    bool adaptQuality = true;
 };
 
 class WindowLoop {

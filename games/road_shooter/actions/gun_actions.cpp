@@ -11,6 +11,7 @@
 #include "engine/math/random.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "games/road_shooter/actions/bullet_pool.hpp"
 
 namespace ck::road_shooter {
 
@@ -80,7 +81,7 @@ void ShootAction::Action() {
     direction += Vector3(Random::Range(0.0f, spread.x), Random::Range(0.0f, spread.y),
                          Random::Range(0.0f, spread.z));
     Entity* bullet =
-        Instantiate(*prefab, endShootPosition->Position(), prefab->GetTransform().Rotation());
+        BulletPool::Take(*prefab, endShootPosition->Position(), prefab->GetTransform().Rotation());
     bullet->GetComponent<Rigidbody>()->AddForce(direction * settings.shootingForce,
                                                 ForceMode::Impulse);
 }

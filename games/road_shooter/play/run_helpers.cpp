@@ -168,11 +168,11 @@ void AutoPlayer::Build() {
     }
 }
 
-Vector3 AutoPlayer::AimPoint() const {
+DamageableAttribute* AutoPlayer::PickTarget() const {
     const Vector3 from = car ? car->Position() : Vector3(0.0f);
     // Enemies in the car's lane come first (they end the run), then the nearest other.
     float best = std::numeric_limits<float>::max();
-    Vector3 point = from + Vector3(0.0f, 0.0f, 18.0f);
+    DamageableAttribute* pick = nullptr;
     for (DamageableAttribute* d : FindObjectsOfType<DamageableAttribute>()) {
         if (!d->IsAlive() || !d->GetComponent<framework::EnemyAttribute>())
             continue;
@@ -184,11 +184,28 @@ Vector3 AutoPlayer::AimPoint() const {
         const float score = ahead + (inLane ? 0.0f : range);
         if (score < best) {
             best = score;
-            // A little short of it: it walks towards the bullets.
-            point = p + Vector3(0.0f, 0.7f, -0.08f * ahead);
+            pick = d;
         }
     }
-    return point;
+    return pick;
+}
+
+Vector3 AutoPlayer::AimPoint() {
+    const Vector3 from = car ? car->Position() : Vector3(0.0f);
+    // A new look around now and then: the scan walks every damageable of the scene.
+    _searchClock -= Time::DeltaTime();
+    DamageableAttribute* target = _target.TryGet();
+    if (!target || !target->IsAlive() || target->GetTransform().Position().z < from.z + 0.5f ||
+        _searchClock <= 0.0f) {
+        target = PickTarget();
+        _target = target;
+        _searchClock = searchInterval;
+    }
+    if (!target)
+        return from + Vector3(0.0f, 0.0f, 18.0f);
+    const Vector3 p = target->GetTransform().Position();
+    // A little short of it: it walks towards the bullets.
+    return p + Vector3(0.0f, 0.7f, -0.08f * (p.z - from.z));
 }
 
 void AutoPlayer::Steer() {
@@ -200,6 +217,45 @@ void AutoPlayer::Steer() {
     joystick->vertical = std::clamp(delta.y / aim->speed, -1.0f, 1.0f);
 }
 
+int StressSpawner::Alive() const {
+    int alive = 0;
+    for (const Ref<Entity>& e : _live)
+        if (e)
+            ++alive;
+    return alive;
+}
+
+void StressSpawner::Update() {
+    if (!prefab)
+        return;
+    if (_live.size() < static_cast<size_t>(count))
+        _live.resize(static_cast<size_t>(count));
+    int budget = perFrame;
+    for (Ref<Entity>& e : _live) {
+        if (e && e->GetTransform().Position().z < recycleZ) {
+            Destroy(e.TryGet());
+            e = Ref<Entity>();
+        }
+        if (e || budget <= 0)
+            continue;
+        const Vector3 at(Random::Range(areaMin.x, areaMax.x), Random::Range(areaMin.y, areaMax.y),
+                         Random::Range(areaMin.z, areaMax.z));
+        e = Instantiate(*prefab, at, prefab->GetTransform().Rotation(), parent.TryGet());
+        ++_made;
+        --budget;
+    }
+}
+
+CK_REGISTER_TYPE(StressSpawner, "Casualkit.RoadShooter.StressSpawner") {
+    type.Base<Component>()
+        .Field("prefab", &StressSpawner::prefab)
+        .Field("count", &StressSpawner::count)
+        .Field("areaMin", &StressSpawner::areaMin)
+        .Field("areaMax", &StressSpawner::areaMax)
+        .Field("recycleZ", &StressSpawner::recycleZ)
+        .Field("perFrame", &StressSpawner::perFrame)
+        .Field("parent", &StressSpawner::parent);
+}
 CK_REGISTER_TYPE(RoadLevel, "Casualkit.RoadShooter.RoadLevel") {
     type.Base<Component>()
         .Field("grunt", &RoadLevel::grunt)
@@ -245,6 +301,7 @@ CK_REGISTER_TYPE(AutoPlayer, "Casualkit.RoadShooter.AutoPlayer") {
         .Field("car", &AutoPlayer::car)
         .Field("range", &AutoPlayer::range)
         .Field("laneHalfWidth", &AutoPlayer::laneHalfWidth)
+        .Field("searchInterval", &AutoPlayer::searchInterval)
         .Field("thinkTime", &AutoPlayer::thinkTime)
         .Field("restartDelay", &AutoPlayer::restartDelay)
         .Operation("SetActive", &AutoPlayer::SetActive);

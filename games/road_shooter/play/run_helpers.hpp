@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "framework/events/wired_event.hpp"
 #include "games/road_shooter/actions/part_actions.hpp"
+#include "games/road_shooter/attributes/damage_attributes.hpp"
 #include "games/road_shooter/data/game_models.hpp"
 #include "games/road_shooter/data/realtime_data.hpp"
 #include "games/road_shooter/systems/move_shooting_target_system.hpp"
@@ -115,6 +116,8 @@ class AutoPlayer : public Component {
     float range = 45.0f;
     // Enemies closer to the car's line than this reach it.
     float laneHalfWidth = 1.9f;
+    // Seconds between looks for a better target (the current one is kept while it lives).
+    float searchInterval = 0.25f;
     float thinkTime = 0.4f;
     float restartDelay = 2.5f;
 
@@ -125,15 +128,40 @@ class AutoPlayer : public Component {
   private:
     void Build();
     void Steer();
-    Vector3 AimPoint() const;
+    DamageableAttribute* PickTarget() const;
+    Vector3 AimPoint();
 
     static inline bool engaged_ = false;
+    Ref<DamageableAttribute> _target;
+    float _searchClock = 0.0f;
     float _clock = 0.0f;
     GameState _lastState = GameState::Pause;
     int _level = 1;
     int _taps = 0;
     bool _started = false;
     bool _restarted = false;
+};
+
+// Keeps `count` clones of `prefab` in play inside an area (the stress scene's endless crowd):
+// clones killed or gone past `recycleZ` are replaced by new ones at random spots of the area.
+class StressSpawner : public Component {
+  public:
+    Ref<Entity> prefab;
+    int count = 0;
+    Vector3 areaMin{0.0f};
+    Vector3 areaMax{0.0f};
+    float recycleZ = -5.0f;
+    // Replacements made per frame at most, so a wave of kills spreads over a few frames.
+    int perFrame = 8;
+    Ref<Transform> parent;
+
+    int Alive() const;
+    int Made() const { return _made; }
+    void Update() override;
+
+  private:
+    std::vector<Ref<Entity>> _live;
+    int _made = 0;
 };
 
 }  // namespace ck::road_shooter

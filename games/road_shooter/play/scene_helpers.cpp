@@ -37,21 +37,35 @@ void MoneyLabel::Refresh() {
 }
 
 void ScalePop::Play() {
-    StopAllRoutines();
-    StartRoutine(Pop());
+    _elapsed = 0.0f;
+    _playing = true;
+    Step();
 }
 
-Routine ScalePop::Pop() {
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        const float t = elapsed / duration;
-        // Up fast, down with a small bounce.
-        const float swell = std::sin(t * 3.14159265f) * (1.0f - t * 0.5f);
-        GetTransform().SetLocalScale(_baseScale * (1.0f + amount * swell));
-        co_await NextFrame();
-        elapsed += Time::DeltaTime();
+void ScalePop::Update() {
+    if (!_playing)
+        return;
+    _elapsed += Time::DeltaTime();
+    Step();
+}
+
+void ScalePop::Step() {
+    if (_elapsed >= duration) {
+        _playing = false;
+        GetTransform().SetLocalScale(_baseScale);
+        return;
     }
-    GetTransform().SetLocalScale(_baseScale);
+    const float t = _elapsed / duration;
+    // Up fast, down with a small bounce.
+    const float swell = std::sin(t * 3.14159265f) * (1.0f - t * 0.5f);
+    GetTransform().SetLocalScale(_baseScale * (1.0f + amount * swell));
+}
+
+void ScalePop::OnDisable() {
+    if (_playing) {
+        _playing = false;
+        GetTransform().SetLocalScale(_baseScale);
+    }
 }
 
 void Lifetime::Start() {

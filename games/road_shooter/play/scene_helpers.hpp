@@ -56,11 +56,16 @@ class ScalePop : public Component {
     float duration = 0.25f;
 
     void Awake() override { _baseScale = GetTransform().LocalScale(); }
+    // Starts over from the base scale (no routine: a gun pops on every shot).
     void Play();
+    void Update() override;
+    void OnDisable() override;
 
   private:
-    Routine Pop();
+    void Step();
     Vector3 _baseScale{1.0f};
+    float _elapsed = 0.0f;
+    bool _playing = false;
 };
 
 // Destroys its entity `seconds` after its first frame (tyre marks, sparks).

@@ -2,6 +2,7 @@
 // the sun casts, and not when the light, the caster, the receiver or the machine says no.
 #include <gtest/gtest.h>
 
+#include "engine/gpu/frame_rate_governor.hpp"
 #include "engine/render/blob_shadow.hpp"
 #include "tests/engine/platform/gpu_fixture.hpp"
 
@@ -80,6 +81,37 @@ INSTANTIATE_TEST_SUITE_P(
                                  false},
                       ShadowCase{"machine_off", LightShadows::Soft, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShadowsTest, GivingWayShrinksTheShadowMapThenHardensThenTurnsShadowsOff) {
+    Light* sun = MakeSun({90.0f, 0.0f, 0.0f});
+    sun->shadows = LightShadows::Soft;
+    MakeShape(PrimitiveType::Cube, Color::white, {0.0f, 2.0f, 0.0f});
+    RenderSettings::SetShadowResolution(2048);
+    struct Step {
+        int level;
+        int resolution;
+        bool soft;
+        bool shadow;
+    };
+    for (const Step& step : {Step{0, 2048, true, true}, Step{1, 512, true, true},
+                             Step{2, 512, false, true}, Step{3, 0, false, false}}) {
+        Renderer().SetQuality(gpu::FrameRateGovernor::QualityAt(step.level));
+        const gpu::Image shot = Shot();
+        const float under = Brightness(shot, {0.0f, 0.0f, 0.0f});
+        const float beside = Brightness(shot, {3.0f, 0.0f, 0.0f});
+        EXPECT_EQ(Renderer().Stats().shadowResolution, step.resolution) << "level " << step.level;
+        EXPECT_EQ(Renderer().Stats().softShadows, step.soft) << "level " << step.level;
+        if (step.shadow)
+            EXPECT_LT(under, beside * 0.6f) << "level " << step.level;
+        else
+            EXPECT_NEAR(under, beside, 6.0f) << "level " << step.level;
+    }
+    // A scene asking for less than the cap keeps its own size.
+    RenderSettings::SetShadowResolution(256);
+    Renderer().SetQuality(gpu::FrameRateGovernor::QualityAt(1));
+    Shot();
+    EXPECT_EQ(Renderer().Stats().shadowResolution, 256);
+}
 
 TEST_F(ShadowsTest, ASlantedSunThrowsTheShadowAwayFromItself) {
     // Pitched 45 degrees and turned to look along +x: the shadow of a cube 2 up falls 2

@@ -81,6 +81,45 @@ TEST_F(WorldQuadsTest, SpritesLinesTrailsAndParticlesShowTheirColours) {
     EXPECT_TRUE(Near(At(shot, camera, {0.0f, 2.5f, 0.0f}), 0, 0, 0, 2));
 }
 
+TEST_F(WorldQuadsTest, AParticleCapDrawsAnEvenPickOfASystem) {
+    Camera* camera = Backdrop();
+    Entity* sparks = Make("Sparks");
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = 0.0f;
+    ps->main.startSize = 0.6f;
+    ps->main.startLifetime = 10.0f;
+    ps->main.startColor = Color{1.0f, 0.0f, 1.0f, 1.0f};
+    ps->emission.rateOverTime = 0.0f;
+    ps->shape.enabled = false;
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    // (its renderer comes with it)
+    // 100 particles along x, in the order they were emitted.
+    for (int i = 0; i < 100; ++i) {
+        sparks->GetTransform().SetPosition({-4.95f + 0.1f * static_cast<float>(i), 0.0f, 0.0f});
+        ps->Emit(1);
+    }
+    const gpu::Image all = Shot();
+    ASSERT_EQ(ps->ParticleCount(), 100);
+    EXPECT_EQ(Renderer().Stats().quadVertices, 100 * 4);
+
+    gpu::RenderQuality capped;
+    capped.maxParticlesPerSystem = 10;
+    Renderer().SetQuality(capped);
+    const gpu::Image some = Shot();
+    ASSERT_EQ(ps->ParticleCount(), 100);
+    EXPECT_EQ(Renderer().Stats().quadVertices, 10 * 4);
+    // Picked over the whole row, not its first tenth: both ends still show.
+    auto magenta = [](const Rgba8& c) { return c.r > 100 && c.b > 100 && c.g < 40; };
+    for (const float x : {-4.95f, 4.05f})
+        EXPECT_TRUE(magenta(At(some, camera, {x, 0.0f, 0.0f}))) << x;
+    EXPECT_TRUE(magenta(At(all, camera, {4.85f, 0.0f, 0.0f})));
+    EXPECT_TRUE(Near(At(some, camera, {4.85f, 0.0f, 0.0f}), 0, 0, 0, 2));
+
+    Renderer().SetQuality(gpu::RenderQuality{});
+    Shot();
+    EXPECT_EQ(Renderer().Stats().quadVertices, 100 * 4);
+}
+
 TEST_F(WorldQuadsTest, TransparentSpritesBlendBackToFrontBySortingOrder) {
     Camera* camera = Backdrop();
     auto asset = std::make_unique<Sprite>();

@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
+#include "games/road_shooter/actions/bullet_pool.hpp"
 #include "games/road_shooter/actions/gun_actions.hpp"
 #include "games/road_shooter/systems/move_shooting_target_system.hpp"
 #include "tests/games/road_shooter/road_shooter_fixture.hpp"
@@ -367,6 +368,104 @@ TEST_F(AimingTest, TargetMarkerFollowsTheTargetAndEndsWithoutData) {
     Frames(1);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(move->IsCompleted() || !move->IsActive());
+}
+
+TEST_F(AimingTest, PooledBulletsComeBackAndAreReusedFromTheMuzzle) {
+    Entity* pooled = BulletTemplate();
+    pooled->AddComponent<PooledBullet>()->seconds = 0.5f;
+    auto& weapon = MakeWeapon(1.0f, 0.0f, Vector3(0.0f), pooled);
+    auto& data = MakeAsset<ShootingRealtimeData>("ShootingRealtimeData");
+    data.targetPosition = {0, 0, 10};
+    Entity* gunEntity = Make("Gun");
+    auto* gun = gunEntity->AddComponent<GunShootAttribute>();
+    gun->weaponSettings = &weapon;
+    gun->shootingRealtimeData = &data;
+    auto* shoot = gunEntity->AddComponent<ShootAction>();
+    shoot->gunShootAttribute = gun;
+    shoot->startShootPosition = &gunEntity->GetTransform();
+    shoot->endShootPosition = &gunEntity->GetTransform();
+    auto liveBullets = [&] {
+        std::vector<Entity*> out;
+        for (Entity* root : scene().RootEntities())
+            if (root->GetComponent<BulletAttribute>() &&
+                !(root->GetComponent<PooledBullet>() &&
+                  root->GetComponent<PooledBullet>()->IsIdle()))
+                out.push_back(root);
+        return out;
+    };
+    shoot->DoAction();
+    ASSERT_EQ(liveBullets().size(), 1u);
+    Entity* first = liveBullets()[0];
+    // Its time up, it is parked out of play, not destroyed; the next shot takes it again.
+    engine.RunFrames(7, 0.1f);
+    EXPECT_TRUE(liveBullets().empty());
+    Ref<Entity> kept(first);
+    EXPECT_TRUE(kept);
+    EXPECT_LT(first->GetTransform().Position().y, -100.0f);
+    EXPECT_EQ(BulletPool::IdleCount(), 1);
+    shoot->DoAction();
+    ASSERT_EQ(liveBullets().size(), 1u);
+    EXPECT_EQ(liveBullets()[0], first);
+    EXPECT_NEAR(glm::distance(first->GetTransform().Position(), Vector3(0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(first->GetComponent<Rigidbody>()->Velocity(), Vector3(0, 0, 10)),
+                0.0f, 1e-3f)
+        << "a reused bullet starts from rest";
+    // A hit hands it back at once; two shots in flight are two bullets.
+    auto* release = gunEntity->AddComponent<ReleaseBullet>();
+    release->DoAction(Ref<Entity>(first));
+    EXPECT_TRUE(liveBullets().empty());
+    shoot->DoAction();
+    shoot->DoAction();
+    EXPECT_EQ(liveBullets().size(), 2u);
+    // Without PooledBullet a released bullet is destroyed.
+    Entity* plain = Instantiate(*BulletTemplate());
+    Ref<Entity> plainRef(plain);
+    release->DoAction(plainRef);
+    Frames(1);
+    EXPECT_FALSE(plainRef);
+}
+
+TEST_F(AimingTest, JoystickUsageRaisesTheDeflectionEveryTickWhileActiveAndKnown) {
+    struct Case {
+        bool joystickInScene;
+        bool findOnAwake;
+        bool active;
+        bool expectEvents;
+    };
+    for (Case c : {Case{true, true, true, true}, Case{true, false, true, false},
+                   Case{true, true, false, false}, Case{false, true, true, false}}) {
+        Entity* stickEntity = nullptr;
+        if (c.joystickInScene) {
+            stickEntity = Make("Stick");
+            auto* stick = stickEntity->AddComponent<input::JoystickAttribute>();
+            stick->horizontal = 0.5f;
+            stick->vertical = -1.0f;
+        }
+        Entity* e = Make("Usage");
+        e->SetActive(false);
+        auto* usage = e->AddComponent<JoystickUsageAttribute>();
+        usage->findJoystickOnAwake = c.findOnAwake;
+        usage->active = c.active;
+        e->SetActive(true);
+        std::vector<Vector2> seen;
+        usage->onFixedUpdate.AddListener(usage, [&](const Vector2& v) { seen.push_back(v); });
+        engine.RunFrames(5, Time::FixedDeltaTime());
+        if (c.expectEvents) {
+            ASSERT_EQ(seen.size(), 5u);
+            EXPECT_EQ(seen.back(), Vector2(0.5f, -1.0f));
+        } else {
+            EXPECT_TRUE(seen.empty()) << c.joystickInScene << c.findOnAwake << c.active;
+        }
+        // Found later from the scene, it speaks from then on.
+        if (c.joystickInScene && !c.findOnAwake) {
+            usage->FindJoystick();
+            engine.RunFrames(2, Time::FixedDeltaTime());
+            EXPECT_EQ(seen.size(), 2u);
+        }
+        DestroyImmediate(e);
+        if (stickEntity)
+            DestroyImmediate(stickEntity);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "games/road_shooter/actions/enemy_movement.hpp"
 #include "games/road_shooter/actions/hud_actions.hpp"
 #include "games/road_shooter/attributes/gun_attributes.hpp"
+#include "games/road_shooter/play/run_helpers.hpp"
 #include "tests/games/road_shooter/road_shooter_fixture.hpp"
 
 namespace ck::road_shooter::test {
@@ -457,6 +458,41 @@ TEST_F(DamageTest, MoverGroupStartsAndStopsEveryListedMover) {
     Frames(10, 0.1f);
     for (Entity* e : enemies)
         EXPECT_NEAR(e->GetTransform().Position().z, 1.0f, 1e-4f);
+}
+
+TEST_F(DamageTest, StressSpawnerKeepsItsCrowdAndReplacesTheGone) {
+    Entity* grunt = Template("Grunt");
+    grunt->AddComponent<DamageableAttribute>()->currentHp = 3;
+    Entity* root = Make("Crowd");
+    auto* spawner = root->AddComponent<StressSpawner>();
+    spawner->prefab = grunt;
+    spawner->count = 10;
+    spawner->perFrame = 4;
+    spawner->areaMin = {-5, 0, 10};
+    spawner->areaMax = {5, 0, 20};
+    spawner->recycleZ = 0;
+    spawner->parent = &root->GetTransform();
+    struct Step {
+        int frames;
+        int alive;
+    };
+    for (Step s : {Step{1, 4}, Step{1, 8}, Step{1, 10}, Step{5, 10}}) {
+        Frames(s.frames);
+        EXPECT_EQ(spawner->Alive(), s.alive);
+        EXPECT_EQ(root->GetTransform().ChildCount(), s.alive);
+    }
+    for (int i = 0; i < root->GetTransform().ChildCount(); ++i) {
+        const Vector3 p = root->GetTransform().GetChild(i)->Position();
+        EXPECT_TRUE(p.x >= -5 && p.x <= 5 && p.z >= 10 && p.z <= 20) << p.x << " " << p.z;
+    }
+    // Two killed and one walked past the line: three new ones, the crowd stays at 10.
+    DestroyImmediate(&root->GetTransform().GetChild(0)->GetEntity());
+    DestroyImmediate(&root->GetTransform().GetChild(0)->GetEntity());
+    root->GetTransform().GetChild(0)->SetPosition({0, 0, -1});
+    Frames(2);
+    EXPECT_EQ(spawner->Alive(), 10);
+    EXPECT_EQ(spawner->Made(), 13);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 10);
 }
 
 }  // namespace
