@@ -255,6 +255,14 @@ int Schema(const std::string& kindText, const std::string& out) {
 
 }  // namespace
 
+// Mesa's software GL driver and its LLVM JIT keep allocations past the context's deletion;
+// they are not ours to free (the window keeps the driver loaded so these names apply). Read
+// by LeakSanitizer in sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\n"
+           "leak:libgallium\n";
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"casualkit — hyper-casual game kit: play, shoot, run and check scenes"};
     app.set_version_flag("--version", std::string("casualkit ") + CASUALKIT_VERSION);

@@ -104,6 +104,8 @@ const char* RoleName(TypeRole role) {
             return "data asset";
         case TypeRole::Record:
             return "record";
+        case TypeRole::Entity:
+            return "entity";
         case TypeRole::Other:
             break;
     }
@@ -225,8 +227,9 @@ std::string DescribeTypes(std::string_view pattern) {
     std::string out;
     for (const TypeInfo* type : Sorted(pattern)) {
         out += type->Name();
-        out +=
-            fmt::format("  ({}{}", type->IsAbstract() ? "abstract " : "", RoleName(type->Role()));
+        // Entities are made by scenes, not by type: "abstract" would only puzzle.
+        const bool abstract = type->IsAbstract() && type->Role() != TypeRole::Entity;
+        out += fmt::format("  ({}{}", abstract ? "abstract " : "", RoleName(type->Role()));
         if (const TypeInfo* base = type->Base())
             out += ", base " + base->Name();
         out += ")\n";

@@ -226,7 +226,10 @@ BENCHMARK(BM_TowerCollapseBulletShards)->Unit(benchmark::kMillisecond)->Iteratio
 
 // --- Planar gravity: 1 000 bodies around 4 planets, one tick of pulls and turns ---
 
-void BM_PlanarGravityTick(benchmark::State& state) {
+// Bodies that stand upright already need no turn; `turning` tips every body off upright before
+// each tick (untimed), as bodies walking or tumbling around a planet are, so the tick turns all
+// of them too.
+void PlanarGravityTick(benchmark::State& state, bool turning) {
     ck::LogCapture quiet;
     ck::Engine engine;
     ck::Scene& scene = engine.ActiveScene();
@@ -253,12 +256,30 @@ void BM_PlanarGravityTick(benchmark::State& state) {
     auto* system =
         scene.CreateEntity("Gravity")->AddComponent<ck::physics_toys::PlanarGravitySystem>();
     engine.RunFrames(1, kStep);  // bodies in the world, turned upright once
-    for (auto _ : state)
+    std::vector<ck::Transform*> bodies;
+    for (const auto& a : system->Attractives())
+        bodies.push_back(&a.Get()->GetTransform());
+    const ck::Quaternion tip = glm::angleAxis(0.2f, ck::Vector3(0, 0, 1));
+    for (auto _ : state) {
+        if (turning) {
+            state.PauseTiming();
+            for (ck::Transform* t : bodies)
+                t->SetRotation(tip * t->Rotation());
+            state.ResumeTiming();
+        }
         system->FixedUpdate();
+    }
     state.counters["bodies"] = static_cast<double>(system->Attractives().size());
     state.counters["attractors"] = static_cast<double>(system->Attractors().size());
 }
+void BM_PlanarGravityTick(benchmark::State& state) {
+    PlanarGravityTick(state, false);
+}
+void BM_PlanarGravityTickTurningEveryBody(benchmark::State& state) {
+    PlanarGravityTick(state, true);
+}
 BENCHMARK(BM_PlanarGravityTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanarGravityTickTurningEveryBody)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -134,6 +134,12 @@ void FracturedBlock::Awake() {
         auto* body = piece->AddComponent<Rigidbody>();
         body->mass = totalVolume > 0.0f ? totalMass * p.volume / totalVolume : totalMass;
         body->drag = pieceDrag;
+        // The piece lies around its centre of volume, so that is its centre of mass. Said
+        // outright, the hull's own estimate (a hair off in floating point) cannot put the
+        // shape off the centre, which would wrap it in a compound that costs several times
+        // as much in every contact of a collapse.
+        if (style != FractureStyle::Bricks)
+            body->SetCenterOfMass(Vector3(0.0f));
     }
     _fractured = fractured;
     Adopt();

@@ -48,6 +48,37 @@ void LogMessage::WriteNumber(int number) {
     Log::Info(fmt::format("{}{}", message, number), this);
 }
 
+void LogMessage::WriteFloat(float value) {
+    Log::Info(fmt::format("{}{}", message, value), this);
+}
+
+void LogMessage::WriteBool(bool value) {
+    Log::Info(fmt::format("{}{}", message, value), this);
+}
+
+void LogMessage::WriteString(const std::string& value) {
+    Log::Info(message + value, this);
+}
+
+void LogMessage::WriteVector2(const glm::vec2& value) {
+    Log::Info(fmt::format("{}({}, {})", message, value.x, value.y), this);
+}
+
+void LogMessage::WriteVector3(const glm::vec3& value) {
+    Log::Info(fmt::format("{}({}, {}, {})", message, value.x, value.y, value.z), this);
+}
+
+void LogMessage::WriteEntity(const Ref<Entity>& entity) {
+    // A listener may run after the entity it was given is gone: say so rather than throw.
+    Entity* e = entity.TryGet();
+    Log::Info(message + (e ? e->GetName() : std::string("none")), this);
+}
+
+void LogMessage::WriteCollider(const Ref<Collider>& other) {
+    Collider* c = other.TryGet();
+    Log::Info(message + (c ? c->GetEntity().GetName() : std::string("none")), this);
+}
+
 CK_REGISTER_TYPE(IntervalTimer, "Casualkit.Wiring.IntervalTimer") {
     type.Base<Component>()
         .Field("interval", &IntervalTimer::interval)
@@ -73,7 +104,14 @@ CK_REGISTER_TYPE(LogMessage, "Casualkit.Wiring.LogMessage") {
         .Field("message", &LogMessage::message)
         .Operation("Write", &LogMessage::Write)
         .Operation("WriteText", &LogMessage::WriteText)
-        .Operation("WriteNumber", &LogMessage::WriteNumber);
+        .Operation("WriteNumber", &LogMessage::WriteNumber)
+        .Operation("WriteFloat", &LogMessage::WriteFloat)
+        .Operation("WriteBool", &LogMessage::WriteBool)
+        .Operation("WriteString", &LogMessage::WriteString)
+        .Operation("WriteVector2", &LogMessage::WriteVector2)
+        .Operation("WriteVector3", &LogMessage::WriteVector3)
+        .Operation("WriteEntity", &LogMessage::WriteEntity)
+        .Operation("WriteCollider", &LogMessage::WriteCollider);
 }
 
 }  // namespace ck

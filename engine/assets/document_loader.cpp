@@ -38,6 +38,10 @@ Object* LoadContext::ResolveRef(const Json& value, const std::type_info& target)
     return loader_.Resolve(value, target);
 }
 
+std::string LoadContext::SceneProblem(const std::string& name) {
+    return loader_.SceneProblem(name);
+}
+
 // --- DocumentLoader ---
 
 namespace {
@@ -501,6 +505,31 @@ void DocumentLoader::ReadPending() {
     }
     for (const PendingOverride& o : overrides_)
         ApplyOverride(o);
+    // What only the values together say, once every field and override is in.
+    std::vector<const Object*> checked;
+    auto check = [&](Object* object, PathSpan path, const char* more) {
+        const TypeInfo* type = object ? object->Type() : nullptr;
+        if (!type || !type->HasChecks() ||
+            std::find(checked.begin(), checked.end(), object) != checked.end())
+            return;
+        checked.push_back(object);
+        type->CheckValues(*object, [&](std::string_view field, const std::string& message) {
+            SetPath(path);
+            std::optional<PathScope> extra;
+            if (more)
+                extra.emplace(ctx_, more);
+            PathScope scope(ctx_, std::string(field));
+            ctx_.SetSubject(type->Name(), field);
+            ctx_.Error(message);
+            ctx_.ClearSubject();
+        });
+    };
+    if (!ctx_.Failed()) {
+        for (const PendingFields& p : pending_)
+            check(p.object, p.path, nullptr);
+        for (const PendingOverride& o : overrides_)
+            check(o.target, o.path, "fields");
+    }
     ctx_.SetPath({});
 }
 
@@ -680,6 +709,36 @@ Object* DocumentLoader::Resolve(const Json& value, const std::type_info& target)
         }
     }
     return object;
+}
+
+std::string DocumentLoader::SceneProblem(const std::string& name) {
+    if (Engine::HasCurrent() && Engine::Current().HasSceneBuilder(name))
+        return {};
+    if (!db_.ResolveScene(name).empty())
+        return {};
+    if (!buildList_) {
+        Problems ignored;  // build.json's own problems are its own file's
+        std::vector<std::string> scenes;
+        buildListRead_ = db_.ReadBuildList(scenes, ignored);
+        buildList_ = std::move(scenes);
+    }
+    const std::string file = db_.ScenePath(name).lexically_relative(db_.Root()).generic_string();
+    std::string known;
+    if (!buildListRead_) {
+        known = " (and build.json has problems: check it)";
+    } else if (buildList_->empty()) {
+        known = "; the build list is empty";
+    } else {
+        known = DidYouMean(name, *buildList_);
+        if (known.empty()) {
+            known = "; the build list has";
+            for (std::size_t i = 0; i < buildList_->size() && i < 12; ++i)
+                known += fmt::format("{} \"{}\"", i == 0 ? "" : ",", (*buildList_)[i]);
+            if (buildList_->size() > 12)
+                known += ", ...";
+        }
+    }
+    return fmt::format("no scene \"{}\" to load: {} does not exist{}", name, file, known);
 }
 
 // --- Documents ---

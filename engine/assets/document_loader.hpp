@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -34,6 +35,7 @@ class LoadContext final : public ReadContext {
 
     void Error(const std::string& message) override;
     Object* ResolveRef(const Json& value, const std::type_info& target) override;
+    std::string SceneProblem(const std::string& name) override;
 
     void SetPath(std::vector<std::string> path) { path_ = std::move(path); }
     // The same from parts kept elsewhere, reusing this context's storage.
@@ -75,6 +77,8 @@ class DocumentLoader {
     bool ReadAsset(Object& asset, const TypeInfo& type, const Json& fields);
 
     Object* Resolve(const Json& value, const std::type_info& target);
+    // Why scene data cannot load a scene of this name ("" when it can).
+    std::string SceneProblem(const std::string& name);
     // {"primitive": "Cube"}: the run's shared built-in mesh of that shape.
     Object* PrimitiveMesh(const Json& shape);
 
@@ -130,6 +134,8 @@ class DocumentLoader {
     std::vector<PendingOverride> overrides_;
     std::vector<RefBase> roots_;  // root entities made, for tearing down on problems
     AssetDatabase::TemplateRecord* building_ = nullptr;
+    std::optional<std::vector<std::string>> buildList_;  // read on first use
+    bool buildListRead_ = false;                         // without problems
 };
 
 }  // namespace ck

@@ -63,8 +63,13 @@ class SourceIndex {
         if (!Engine::HasCurrent())
             return;
         Engine& engine = Engine::Current();
-        for (Scene* scene :
-             {&engine.ActiveScene(), &engine.PersistentScene(), &engine.TemplateScene()}) {
+        // While a scene unloads the engine holds no active one, and at shutdown the
+        // others go too.
+        for (Scene* scene : {engine.HasActiveScene() ? &engine.ActiveScene() : nullptr,
+                             engine.HasPersistentScene() ? &engine.PersistentScene() : nullptr,
+                             engine.HasTemplateScene() ? &engine.TemplateScene() : nullptr}) {
+            if (!scene)
+                continue;
             for (Entity* e : scene->Entities()) {
                 for (const auto& c : e->Components())
                     Add(*c);
@@ -123,21 +128,59 @@ bool EventTrace::Enabled() {
     return gEnabled;
 }
 
+namespace {
+
+// Values as the trace shows them: references by their object's name.
+class TraceWriteContext final : public WriteContext {
+  public:
+    Json WriteRef(const Object* object) override {
+        return object ? Json(std::string(object->Name())) : Json(nullptr);
+    }
+};
+
+// "3", "[1.0,2.0,0.0]", "\"go\"", "\"Player\"": the event's argument, or "" without one.
+std::string EventValue(const WiredDelivery& delivery) {
+    if (!delivery.eventArgument || !delivery.event || delivery.event->ArgumentCount() != 1)
+        return {};
+    auto writer = TypeRegistry::Instance().FindValueWriter(delivery.event->ArgumentType(0));
+    if (!writer)
+        return "?";
+    TraceWriteContext ctx;
+    try {
+        return writer(delivery.eventArgument, ctx).dump();
+    } catch (const std::exception&) {
+        return "?";  // a value JSON cannot hold (text that is not UTF-8) must not stop the game
+    }
+}
+
+}  // namespace
+
 std::string EventTrace::Describe(const WiredDelivery& delivery) {
     std::string source = "(unknown source)";
     if (const Source* s = Index().Find(delivery.event)) {
         if (Object* owner = s->owner.GetObject())
             source = ObjectLabel(*owner) + "." + s->field->name;
     }
+    if (delivery.event && delivery.event->ArgumentCount() == 1)
+        source += "(" + EventValue(delivery) + ")";
     std::string argument;
     if (delivery.argument == ListenerArgument::Event) {
         argument = "event";
     } else if (delivery.argument == ListenerArgument::Constant && delivery.constant &&
                delivery.operation->writeConstant) {
-        WriteContext plain;
-        argument = delivery.operation->writeConstant(*delivery.constant, plain).dump();
+        TraceWriteContext ctx;
+        argument = delivery.operation->writeConstant(*delivery.constant, ctx).dump();
     }
     const std::int64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    if (!delivery.target) {
+        const std::string_view teardown =
+            Engine::HasCurrent() ? Engine::Current().Teardown() : std::string_view();
+        const std::string owner =
+            delivery.operation->owner ? delivery.operation->owner->ShortName() : "";
+        return fmt::format("trace: frame {}: {} -> (gone) {}.{}({}) skipped: its target is gone{}",
+                           frame, source, owner, delivery.operation->name, argument,
+                           teardown.empty() ? "" : fmt::format(" ({})", teardown));
+    }
     return fmt::format("trace: frame {}: {} -> {}.{}({})", frame, source,
                        ObjectLabel(*delivery.target), delivery.operation->name, argument);
 }

@@ -25,6 +25,14 @@ bool SceneName::ReadField(const Json& j, ReadContext& ctx) {
                   "path)");
         return false;
     }
+    if (!name.empty()) {
+        // Caught here rather than when the load runs and fails in the middle of a game.
+        const std::string problem = ctx.SceneProblem(name);
+        if (!problem.empty()) {
+            ctx.Error(problem);
+            return false;
+        }
+    }
     value = name;
     return true;
 }

@@ -14,6 +14,7 @@ namespace {
 // Original object -> its clone; small hierarchies, so a sorted vector beats a map.
 class CloneMap final : public RefVisitor {
   public:
+    CloneMap() { pairs_.reserve(16); }  // a template's few entities and components
     void Add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
     void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
     Object* Lookup(const Object* from) const {
@@ -51,6 +52,7 @@ Entity* CloneTree(const Entity& original, Transform* parent, CloneJob& job) {
     // The active flag last among the entity's own state, before its components.
     if (!original.ActiveSelf())
         copy->SetActive(false);
+    CloneAccess::Reserve(*copy, original.Components().size());
     for (const auto& c : original.Components()) {
         if (c.get() == &ot)
             continue;
@@ -60,7 +62,9 @@ Entity* CloneTree(const Entity& original, Transform* parent, CloneJob& job) {
                                             original.GetName(), c->TypeName()));
         }
         std::unique_ptr<Object> made = type->Create();
-        auto* nc = dynamic_cast<Component*>(made.get());
+        // A component type makes components: no cast through the class tree needed.
+        auto* nc =
+            type->Role() == TypeRole::Component ? static_cast<Component*>(made.get()) : nullptr;
         if (!nc)
             throw InvalidCastError(type->Name() + " did not create a component");
         made.release();
@@ -82,6 +86,7 @@ Entity* Engine::Instantiate(const Entity& original, Transform* parent, bool worl
     if (!scene.IsRunning())
         throw ArgumentError("Instantiate: the parent is not in a running scene");
     CloneJob job{scene, {}, {}};
+    job.clones.reserve(8);
     scene.BeginBatch();
     Entity* root = nullptr;
     try {

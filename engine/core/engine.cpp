@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "engine/core/errors.hpp"
 #include "engine/core/log.hpp"
@@ -28,6 +30,7 @@ Engine::Engine() {
 Engine::~Engine() {
     // Routines first: their frames may hold references into scenes.
     routines_.Clear();
+    teardown_ = "the scenes unload at shutdown";
     auto teardown = [this](std::unique_ptr<Scene>& scene) {
         if (!scene)
             return;
@@ -192,6 +195,7 @@ void Engine::Quit() {
         return;
     quitCalled_ = true;
     quitRequested_ = true;
+    const char* was = std::exchange(teardown_, "the program quits");
     std::vector<RefBase> everyone(all_.size());
     for (std::size_t i = 0; i < all_.size(); ++i)
         everyone[i] = RefBase(all_[i]);
@@ -200,6 +204,7 @@ void Engine::Quit() {
             Guard(c, [&] { c->OnApplicationQuit(); });
         }
     }
+    teardown_ = was;
 }
 
 // --- Component lists ---
@@ -356,20 +361,27 @@ void Engine::DestroyComponent(Component* c) {
 }
 
 void Engine::DestroyEntityTree(Entity* root) {
-    // Pre-order: parents before children, as the hierarchy reads.
-    std::vector<Entity*> tree;
-    std::vector<Entity*> stack{root};
-    while (!stack.empty()) {
-        Entity* e = stack.back();
-        stack.pop_back();
-        tree.push_back(e);
-        const auto& kids = e->GetTransform().Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back(&(*it)->GetEntity());
+    // Pre-order: parents before children, as the hierarchy reads. A lone entity (the
+    // common case: a merged item, a spent effect) needs no lists.
+    RefBase lone;
+    std::vector<RefBase> tree;
+    if (root->GetTransform().Children().empty()) {
+        lone.Assign(root);
+    } else {
+        std::vector<Entity*> stack{root};
+        while (!stack.empty()) {
+            Entity* e = stack.back();
+            stack.pop_back();
+            tree.emplace_back(e);
+            const auto& kids = e->GetTransform().Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back(&(*it)->GetEntity());
+        }
     }
-    std::vector<RefBase> refs(tree.begin(), tree.end());
-    for (Entity* e : tree)
-        e->destroyPending_ = true;
+    const std::span<RefBase> refs =
+        tree.empty() ? std::span<RefBase>(&lone, 1) : std::span<RefBase>(tree);
+    for (RefBase& r : refs)
+        static_cast<Entity*>(r.GetObject())->destroyPending_ = true;
     // Disable everything first, then destroy: OnDestroy sees a quiet hierarchy.
     for (RefBase& r : refs) {
         auto* e = static_cast<Entity*>(r.GetObject());
@@ -480,12 +492,14 @@ bool Engine::PerformLoad(const std::string& nameOrPath) {
     }
     // Unload the old scene, then wake the new one.
     std::unique_ptr<Scene> old = std::move(active_);
+    const char* was = std::exchange(teardown_, "the scene unloads");
     for (EngineModule* m : moduleOrder_)
         m->OnSceneUnloading(*old);
     for (Entity* e : old->RootEntities())
         DestroyNow(e);
     active_ = std::move(scene);
     old.reset();
+    teardown_ = was;
     active_->EndBatch();
     return true;
 }

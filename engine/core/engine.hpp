@@ -48,13 +48,22 @@ class Engine {
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
+    // What is taking objects away wholesale right now, for messages ("the scene unloads",
+    // "the program quits"); empty otherwise.
+    std::string_view Teardown() const { return teardown_ ? teardown_ : ""; }
+    // Whether a scene of this name is made by code (RegisterScene).
+    bool HasSceneBuilder(const std::string& name) const { return builders_.count(name) > 0; }
 
     // --- Scenes. ---
     Scene& ActiveScene() { return *active_; }
+    // False only while the active scene is being replaced or torn down.
+    bool HasActiveScene() const { return active_ != nullptr; }
     // The scene that keeps entities marked to survive loads.
     Scene& PersistentScene() { return *persistent_; }
+    bool HasPersistentScene() const { return persistent_ != nullptr; }
     // A dormant scene for templates and other data (never runs callbacks).
     Scene& TemplateScene() { return *templates_; }
+    bool HasTemplateScene() const { return templates_ != nullptr; }
     void DontDestroyOnLoad(Entity& entity);
 
     void SetBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
@@ -152,6 +161,7 @@ class Engine {
     std::optional<std::string> pendingLoad_;
     bool quitRequested_ = false;
     bool quitCalled_ = false;
+    const char* teardown_ = nullptr;
 
     std::vector<Component*> all_;       // creation order, null after removal
     std::vector<Component*> ticks_[3];  // per TickPhase, creation order

@@ -20,6 +20,10 @@ Component* CloneAccess::Attach(Entity& e, std::unique_ptr<Component> c) {
     return e.Attach(std::move(c));
 }
 
+void CloneAccess::Reserve(Entity& e, std::size_t count) {
+    e.components_.reserve(count);
+}
+
 void Entity::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         throw ArgumentOutOfRangeError(

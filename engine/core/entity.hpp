@@ -23,6 +23,8 @@ struct EntityAccess {
 // Lets cloning attach exact copies without adding required companions again.
 struct CloneAccess {
     static Component* Attach(Entity& e, std::unique_ptr<Component> c);
+    // Room for `count` components, so a clone's list grows once.
+    static void Reserve(Entity& e, std::size_t count);
 };
 
 class Entity final : public Object {

@@ -216,10 +216,16 @@ void EventBase::ReplaceWired(std::vector<WiredEntry> entries) {
     } else {
         b.wired.clear();
     }
-    for (WiredEntry& e : entries) {
+    for (WiredEntry& e : entries)
         e.removed = kNever;
-        b.wired.push_back(std::move(e));
+    if (b.wired.empty()) {
+        // The usual case, a scene file filling an event: the list is taken as it is (its
+        // entries are cache-line aligned, and each aligned allocation is costly).
+        b.wired = std::move(entries);
+        return;
     }
+    for (WiredEntry& e : entries)
+        b.wired.push_back(std::move(e));
 }
 
 // --- Code listeners ---
@@ -323,8 +329,10 @@ bool EventBase::BindEntry(WiredEntry& entry, Object* target, std::string_view op
         error = "a listener needs a target";
         return false;
     }
-    if (auto* entity = dynamic_cast<Entity*>(target)) {
-        // An entity stands for its first component that has the operation.
+    if (auto* entity = dynamic_cast<Entity*>(target);
+        entity && !(entity->Type() && entity->Type()->FindOperation(operation))) {
+        // An entity stands for its first component that has the operation, unless the
+        // entity has it itself (SetActive).
         Object* found = nullptr;
         for (const auto& c : entity->Components()) {
             if (c->Type() && c->Type()->FindOperation(operation)) {
@@ -454,9 +462,9 @@ void EventBase::VisitRefs(RefVisitor& visitor) {
     }
 }
 
-void EventBase::TraceDelivery(const WiredEntry& w, Object* object) const {
+void EventBase::TraceDelivery(const WiredEntry& w, Object* object, const void* eventArg) const {
     detail::TraceWired(
-        WiredDelivery{this, object, detail::Info(w.op), w.argument, w.constant.get()});
+        WiredDelivery{this, object, detail::Info(w.op), w.argument, w.constant.get(), eventArg});
 }
 
 void EventBase::SetTraceHook(TraceHook hook) {

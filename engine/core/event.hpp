@@ -62,13 +62,15 @@ struct WiredListenerView {
     const std::any* constant = nullptr;  // for ListenerArgument::Constant
 };
 
-// One delivery to a wired listener, reported to the trace hook before the call.
+// One delivery to a wired listener, reported to the trace hook before the call, or a
+// listener skipped because its target is gone (`target` is then nullptr).
 struct WiredDelivery {
     const EventBase* event;  // identity only: may be gone by the time a later listener runs
     Object* target;
     const OperationInfo* operation;
     ListenerArgument argument;
-    const std::any* constant;  // for ListenerArgument::Constant
+    const std::any* constant;   // for ListenerArgument::Constant
+    const void* eventArgument;  // the event's first argument; nullptr when it has none
 };
 
 namespace detail {
@@ -227,15 +229,18 @@ class EventBase {
         if (!Visible(w.removed, epoch) || !w.op)
             return;
         Object* object = w.target.GetObject();
-        if (!object)
+        if (!object) {
+            if (detail::gTraceWired)
+                TraceDelivery(w, nullptr, eventArg);
             return;
+        }
         if (!w.bound && !Rebind(w, object))
             return;
         const void* arg = w.arg == &detail::gEventArgument ? eventArg : w.arg;
         const OperationCall* op = w.op;
         void* self = w.self;
         if (detail::gTraceWired)
-            TraceDelivery(w, object);
+            TraceDelivery(w, object, eventArg);
         op->call(op->callData, self, arg);
     }
 
@@ -250,7 +255,7 @@ class EventBase {
 
   private:
     friend struct detail::EventFields;
-    void TraceDelivery(const WiredEntry& w, Object* object) const;
+    void TraceDelivery(const WiredEntry& w, Object* object, const void* eventArg) const;
     static bool Rebind(WiredEntry& w, Object* object);
     bool BindEntry(WiredEntry& entry, Object* target, std::string_view operation,
                    std::string& error, std::string& errorPath) const;

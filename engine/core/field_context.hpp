@@ -21,6 +21,9 @@ class ReadContext {
     // Resolves a reference written by WriteContext::WriteRef; nullptr for "none".
     // `target` is the C++ type the field expects. Reports its own errors.
     virtual Object* ResolveRef(const Json& value, const std::type_info& target);
+    // Why a scene of this name could not be loaded by name, or "" when it can; a context
+    // that does not know the scenes says it can.
+    virtual std::string SceneProblem(const std::string& /*name*/) { return {}; }
 
     // Path of the value inside the document, e.g. "/entities/3/components/0/speed".
     void Push(const std::string& key) { path_.push_back(key); }

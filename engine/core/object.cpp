@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/errors.hpp"
@@ -80,6 +82,11 @@ const TypeInfo* Object::Type() const {
     return slot.type;
 }
 
+void Object::RememberType(const TypeInfo* type) const {
+    Table().slots[index_].type = type;
+    typeLooked_ = true;
+}
+
 std::string Object::TypeName() const {
     if (const TypeInfo* t = Type())
         return t->Name();
@@ -115,9 +122,88 @@ std::string TypeNameOf(const std::type_info& type) {
     return TypeNameOf(std::type_index(type));
 }
 
+namespace {
+
+// The registered name of a C++ type spelled as the compiler demangles it ("ck::Collider"),
+// or "" when it is not registered. The table follows the registry as types are added.
+std::string RegisteredNameOfCpp(const std::string& cpp) {
+    static std::unordered_map<std::string, std::string> byCpp;
+    static std::size_t seen = 0;
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    const std::vector<const TypeInfo*> all = registry.All();
+    if (all.size() != seen) {
+        byCpp.clear();
+        for (const TypeInfo* t : all)
+            byCpp.emplace(CppTypeName(t->CppType()), t->Name());
+        seen = all.size();
+    }
+    std::string key = cpp.rfind("ck::", 0) == 0 ? cpp.substr(4) : cpp;
+    auto it = byCpp.find(key);
+    return it == byCpp.end() ? std::string() : it->second;
+}
+
+// The first template argument of "Outer<Arg, ...>" when `name` starts with `outer`.
+bool FirstTemplateArgument(const std::string& name, std::string_view outer, std::string& arg) {
+    if (name.size() <= outer.size() + 1 || name.compare(0, outer.size(), outer) != 0 ||
+        name[outer.size()] != '<' || name.back() != '>')
+        return false;
+    int depth = 0;
+    const std::size_t start = outer.size() + 1;
+    for (std::size_t i = start; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>' || c == ',') {
+            if (depth == 0) {
+                arg = name.substr(start, i - start);
+                while (!arg.empty() && arg.back() == ' ')
+                    arg.pop_back();
+                return true;
+            }
+            if (c == '>')
+                --depth;
+        }
+    }
+    return false;
+}
+
+// Value, reference and list types as files call them. Files name a reference by the type
+// it refers to and a list by its element, so "Ref<ck::Collider>" reads "Engine.Collider".
+std::string FileNameOfCpp(const std::string& cpp) {
+    static const std::pair<const char*, const char*> kValueNames[] = {
+        {"std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+         "string"},
+        {"std::string", "string"},
+        {"glm::vec<2, float, (glm::qualifier)0>", "Vector2"},
+        {"glm::vec<3, float, (glm::qualifier)0>", "Vector3"},
+        {"glm::vec<4, float, (glm::qualifier)0>", "Vector4"},
+        {"glm::vec<2, int, (glm::qualifier)0>", "Vector2Int"},
+        {"glm::vec<3, int, (glm::qualifier)0>", "Vector3Int"},
+        {"glm::qua<float, (glm::qualifier)0>", "Quaternion"},
+    };
+    for (const auto& [c, n] : kValueNames) {
+        if (cpp == c)
+            return n;
+    }
+    std::string registered = RegisteredNameOfCpp(cpp);
+    if (!registered.empty())
+        return registered;
+    const std::string bare = cpp.rfind("ck::", 0) == 0 ? cpp.substr(4) : cpp;
+    std::string arg;
+    if (FirstTemplateArgument(bare, "Ref", arg))
+        return FileNameOfCpp(arg);
+    if (FirstTemplateArgument(bare, "std::vector", arg))
+        return "list of " + FileNameOfCpp(arg);
+    return bare;
+}
+
+}  // namespace
+
 std::string TypeNameOf(std::type_index type) {
     if (const TypeInfo* t = TypeRegistry::Instance().Find(type))
         return t->Name();
+    if (const EnumInfo* e = TypeRegistry::Instance().FindEnum(type))
+        return e->name;
     // Value types as files and messages call them, not as the compiler spells them.
     static const std::pair<std::type_index, const char*> kValueNames[] = {
         {typeid(std::string), "string"},    {typeid(glm::vec2), "Vector2"},
@@ -132,10 +218,7 @@ std::string TypeNameOf(std::type_index type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string out = (status == 0 && name) ? name.get() : type.name();
-    if (out.rfind("ck::", 0) == 0)
-        out = out.substr(4);
-    return out;
+    return FileNameOfCpp((status == 0 && name) ? name.get() : type.name());
 }
 
 void RefBase::Assign(const Object* object) noexcept {

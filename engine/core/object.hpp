@@ -48,6 +48,10 @@ class Object {
     friend class Entity;
 
   private:
+    friend class TypeInfo;
+    // Records the registered type of the dynamic object, found by whoever made it.
+    void RememberType(const TypeInfo* type) const;
+
     mutable bool typeLooked_ = false;
 };
 

@@ -201,6 +201,17 @@ void* TypeInfo::Upcast(void* self, const TypeInfo* ancestor) const {
     return t ? self : nullptr;
 }
 
+std::unique_ptr<Object> TypeInfo::Create() const {
+    if (!create_)
+        return nullptr;
+    std::unique_ptr<Object> made = create_();
+    // Known already: the new object's first question about its type needs no lookup (clones
+    // ask several).
+    if (made && std::type_index(typeid(*made)) == cpp_)
+        made->RememberType(this);
+    return made;
+}
+
 void TypeInfo::CopyFields(void* dst, const void* src) const {
     const TypeInfo* t = this;
     void* d = dst;
@@ -242,6 +253,27 @@ void TypeInfo::VisitRefs(void* self, RefVisitor& visitor) const {
         self = t->toBase_(self);
         t = t->Base();
     }
+}
+
+void TypeInfo::CheckValues(Object& object, const FieldProblem& report) const {
+    void* self = FromObject(&object);
+    if (!self)
+        return;
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->Base())
+        chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& check : (*it)->checks_)
+            check(Upcast(self, *it), report);
+    }
+}
+
+bool TypeInfo::HasChecks() const {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
+        if (!t->checks_.empty())
+            return true;
+    }
+    return false;
 }
 
 void TypeInfo::Invoke(Object& self, std::string_view operation) const {

@@ -22,6 +22,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/errors.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/field_traits.hpp"
 
 namespace ck {
@@ -30,7 +31,8 @@ class TypeInfo;
 template <class T>
 class TypeBuilder;
 
-enum class TypeRole : std::uint8_t { Component, Asset, Record, Other };
+// Entity: the entity itself, so that scene data can wire its own operations (SetActive).
+enum class TypeRole : std::uint8_t { Component, Asset, Record, Entity, Other };
 
 struct FieldInfo {
     std::string name;
@@ -99,7 +101,7 @@ class TypeInfo {
     const std::vector<std::type_index>& Requires() const { return requires_; }
 
     // A new object of this type (components, assets); nullptr for abstract types.
-    std::unique_ptr<Object> Create() const { return create_ ? create_() : nullptr; }
+    std::unique_ptr<Object> Create() const;
     // A pointer to the object as this exact type, or nullptr if it is not one.
     void* FromObject(Object* object) const { return fromObject_ ? fromObject_(object) : nullptr; }
     // Converts a pointer to this type into a pointer to `ancestor` (this or a base).
@@ -118,6 +120,13 @@ class TypeInfo {
     // when the operation is unknown or the argument does not fit.
     void Invoke(Object& self, std::string_view operation) const;
 
+    // Reports what field values cannot say one by one (a reference to an asset of the wrong
+    // kind), once loading has read every field: `report(field, message)`. Base types'
+    // checks run first.
+    using FieldProblem = std::function<void(std::string_view field, const std::string& message)>;
+    void CheckValues(Object& object, const FieldProblem& report) const;
+    bool HasChecks() const;
+
   private:
     friend class TypeRegistry;
     template <class T>
@@ -133,6 +142,7 @@ class TypeInfo {
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
     std::vector<std::type_index> requires_;
+    std::vector<std::function<void(const void* self, const FieldProblem&)>> checks_;
     std::function<std::unique_ptr<Object>()> create_;
     std::function<void*(Object*)> fromObject_;
     std::function<void*(void*)> toBase_;
@@ -174,6 +184,17 @@ class TypeRegistry {
     bool RegisterEnum(std::string qualifiedName,
                       std::vector<std::pair<std::string, std::int64_t>> values, bool flags = false);
 
+    // Writes a value of a C++ type that a field, an operation parameter or an event argument
+    // has (the event trace shows arguments with it); nullptr for a type none of them has.
+    using ValueWriter = Json (*)(const void* value, WriteContext& ctx);
+    ValueWriter FindValueWriter(std::type_index type) const {
+        auto it = writers_.find(type);
+        return it == writers_.end() ? nullptr : it->second;
+    }
+    void AddValueWriter(std::type_index type, ValueWriter writer) {
+        writers_.emplace(type, writer);
+    }
+
     // What went wrong while types registered, one message each (empty when sound). An
     // engine logs them as errors when it starts, `casualkit check` fails on them, and
     // every test program has a test that fails on any.
@@ -193,7 +214,26 @@ class TypeRegistry {
     std::vector<const TypeInfo*> order_;
     std::unordered_map<std::type_index, AnyBuild> builds_;
     std::vector<std::string> problems_;
+    std::unordered_map<std::type_index, ValueWriter> writers_;
 };
+
+namespace detail {
+template <class... A>
+struct TypeList {};
+template <class... A>
+TypeList<A...> EventArgumentsOf(const Event<A...>*);
+
+template <class V>
+void NoteValueWriter() {
+    TypeRegistry::Instance().AddValueWriter(typeid(V), [](const void* value, WriteContext& ctx) {
+        return FieldTraits<V>::Write(*static_cast<const V*>(value), ctx);
+    });
+}
+template <class... A>
+void NoteEventArguments(TypeList<A...>) {
+    (NoteValueWriter<A>(), ...);
+}
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -212,6 +252,10 @@ class TypeBuilder {
     TypeBuilder& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         using Traits = FieldTraits<V>;
+        if constexpr (std::is_base_of_v<EventBase, V>) {
+            detail::NoteEventArguments(
+                decltype(detail::EventArgumentsOf(static_cast<const V*>(nullptr))){});
+        }
         FieldInfo f;
         f.name = std::move(name);
         f.kind = Traits::kind;
@@ -296,6 +340,14 @@ class TypeBuilder {
         return *this;
     }
 
+    // A check of loaded values (see TypeInfo::CheckValues).
+    TypeBuilder& Check(void (*fn)(const T& self, const TypeInfo::FieldProblem& report)) {
+        info_.checks_.push_back([fn](const void* self, const TypeInfo::FieldProblem& report) {
+            fn(*static_cast<const T*>(self), report);
+        });
+        return *this;
+    }
+
     template <class C>
     TypeBuilder& Requires() {
         info_.requires_.push_back(typeid(C));
@@ -325,6 +377,7 @@ class TypeBuilder {
     static void SetParam(OperationInfo& op) {
         op.hasParam = true;
         op.paramType = typeid(V);
+        detail::NoteValueWriter<V>();
         op.paramKind = FieldTraits<V>::kind;
         op.readConstant = [](const Json& j, std::any& out, ReadContext& ctx) {
             V value{};
@@ -355,7 +408,9 @@ bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder
     if (!added)
         return false;
     TypeInfo& info = *added;
-    if constexpr (std::is_base_of_v<Component, T>) {
+    if constexpr (std::is_same_v<T, Entity>) {
+        info.role_ = TypeRole::Entity;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
         info.role_ = TypeRole::Component;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create_ = []() -> std::unique_ptr<Object> { return MakeComponent<T>(); };
@@ -369,7 +424,13 @@ bool TypeRegistry::Register(std::string qualifiedName, void (*build)(TypeBuilder
         info.role_ = TypeRole::Record;
     }
     if constexpr (std::is_base_of_v<Object, T>) {
-        info.fromObject_ = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        info.fromObject_ = [](Object* o) -> void* {
+            // Most objects asked about are exactly a T (a clone, a loaded component): no
+            // walk through the class tree for those.
+            if (o && typeid(*o) == typeid(T))
+                return static_cast<T*>(o);
+            return dynamic_cast<T*>(o);
+        };
     }
     TypeBuilder<T> builder(info);
     try {

@@ -82,11 +82,12 @@ struct Drag {
         return i <= 0 ? time : i <= steps ? StepTime(i) : time + duration;
     }
 
-    // The k-th event (at TimeAt(k)). A touch drag: begin, `steps` moves, end. A mouse drag:
-    // move to the start, press, `steps` moves, release.
-    InputEvent EventAt(std::size_t k) const {
+    // The k-th event (at TimeAt(k)), written into `e`, which holds a default event. A touch
+    // drag: begin, `steps` moves, end. A mouse drag: move to the start, press, `steps` moves,
+    // release. Written in place: a long drag makes a million of these, and building each
+    // whole and copying it costs more than making it.
+    void EventAt(std::size_t k, InputEvent& e) const {
         const int i = static_cast<int>(k);
-        InputEvent e;
         if (mouse) {
             if (i == 0 || i == 1) {
                 e.type = i == 0 ? InputEventType::MouseMove : InputEventType::MouseDown;
@@ -94,31 +95,30 @@ struct Drag {
                     e.position = from;
                 else
                     e.button = button;
-                return e;
+                return;
             }
             if (i <= steps + 1) {
                 e.type = InputEventType::MouseMove;
                 e.position = At(i - 1);
-                return e;
+                return;
             }
             e.type = InputEventType::MouseUp;
             e.button = button;
-            return e;
+            return;
         }
         e.fingerId = finger;
         if (i == 0) {
             e.type = InputEventType::TouchBegin;
             e.position = from;
-            return e;
+            return;
         }
         if (i <= steps) {
             e.type = InputEventType::TouchMove;
             e.position = At(i);
-            return e;
+            return;
         }
         e.type = InputEventType::TouchEnd;
         e.position = to;
-        return e;
     }
 };
 
@@ -182,9 +182,11 @@ struct EventSink {
         return run.drag >= 0 ? drags[static_cast<std::size_t>(run.drag)].TimeAt(k)
                              : events[run.first + k].time;
     }
-    InputEvent EventAt(const Run& run, std::size_t k) const {
-        return run.drag >= 0 ? drags[static_cast<std::size_t>(run.drag)].EventAt(k)
-                             : events[run.first + k].event;
+    void EventAt(const Run& run, std::size_t k, InputEvent& out) const {
+        if (run.drag >= 0)
+            drags[static_cast<std::size_t>(run.drag)].EventAt(k, out);
+        else
+            out = events[run.first + k].event;
     }
 
     // Every event in time order; events of one time keep the file's order.
@@ -248,7 +250,9 @@ struct EventSink {
                 break;
             Cursor top = heap.front();
             const Run& run = runs[top.run];
-            sorted.push_back(TimedInputEvent{top.time, EventAt(run, top.k)});
+            TimedInputEvent& out = sorted.emplace_back();
+            out.time = top.time;
+            EventAt(run, top.k, out.event);
             if (++top.k < run.count) {
                 top.time = TimeAt(run, top.k);
                 replaceRoot(top);

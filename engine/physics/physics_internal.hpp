@@ -269,6 +269,45 @@ struct ContactEvent {
     Collision forB;
 };
 
+// The broadphase's pair cache, knowing each proxy's partners. Bullet's own finds the pairs
+// of a leaving object by walking every pair in the world (twice), so removing one object cost
+// as much as all the world's pairs; this walks only the object's own.
+class PartnerPairCache final : public btHashedOverlappingPairCache {
+  public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0,
+                                         btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override;
+
+    // How many proxies are paired with `proxy`.
+    std::size_t PartnerCount(const btBroadphaseProxy* proxy) const;
+    template <class Fn>
+    void ForEachPartner(const btBroadphaseProxy* proxy, Fn&& fn) const {
+        if (const Partners* p = Find(proxy)) {
+            for (const btBroadphaseProxy* other : p->list)
+                fn(other);
+        }
+    }
+
+  private:
+    struct Partners {
+        const btBroadphaseProxy* owner = nullptr;
+        std::vector<btBroadphaseProxy*> list;
+    };
+    // The list of `proxy`, found through its collision object's second user index.
+    Partners* Find(const btBroadphaseProxy* proxy);
+    const Partners* Find(const btBroadphaseProxy* proxy) const;
+    Partners& Make(btBroadphaseProxy* proxy);
+    void Release(btBroadphaseProxy* proxy);
+    static void Erase(Partners* partners, const btBroadphaseProxy* other);
+
+    std::vector<Partners> slots_;
+    std::vector<int> free_;
+};
+
 // Everything the world owns. Also the broadphase filter: layers, no static pairs, no pairs
 // within one body.
 struct WorldImpl final : public btOverlapFilterCallback {
@@ -317,6 +356,9 @@ struct WorldImpl final : public btOverlapFilterCallback {
     // Wakes the bodies whose boxes meet the object's: Bullet leaves a sleeping body resting
     // on whatever was under it even after that is gone or has moved.
     void WakeAround(const btCollisionObject* object);
+    // The same for an object leaving or moving away from where it lay: wakes the bodies it
+    // shares a broadphase pair with.
+    void WakePartners(const btCollisionObject* object);
     btTransform BodyTransform(const BodyState& b, const Vector3& position,
                               const Quaternion& rotation) const;
     // The entity pose a body's simulated transform stands for.
@@ -369,7 +411,8 @@ struct WorldImpl final : public btOverlapFilterCallback {
     // Bullet, in the order it must be torn down (reverse).
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PartnerPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btEmptyShape emptyShape;

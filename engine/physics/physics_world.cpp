@@ -213,7 +213,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
     b.pending = false;
     if (b.created) {
         if (b.inWorld)
-            WakeAround(b.rb.get());
+            WakePartners(b.rb.get());
         // Its colliders wait for the next body up, or become static.
         std::vector<Collider*> moved = b.parts;
         moved.insert(moved.end(), b.triggers.begin(), b.triggers.end());
@@ -486,7 +486,7 @@ void WorldImpl::Unplace(Collider& c, bool /*keepPairs*/) {
             EraseValue(b->wheels, static_cast<WheelCollider*>(&c));
     } else if (s.object) {
         if (!s.trigger)
-            WakeAround(s.object.get());
+            WakePartners(s.object.get());
         RemoveObject(s.object.get());
         s.object.reset();
         if (b) {
@@ -494,15 +494,16 @@ void WorldImpl::Unplace(Collider& c, bool /*keepPairs*/) {
             UpdateTriggerSweep(*b);
         }
     } else if (b) {
-        if (b->inWorld)
-            WakeAround(b->rb.get());
-        EraseValue(b->parts, &c);
-        auto it = std::find(b->shapeParts.begin(), b->shapeParts.end(), &c);
         // Leaving together with its body's entity (destroyed now or at the end of this
         // frame, before another step): the body goes too, so rebuilding its shape and
-        // putting it back into the world first would be wasted.
+        // putting it back into the world first would be wasted, and the body wakes what
+        // lies around it when it leaves.
         const bool bodyGoes =
             s.body && s.body->GetEntity().IsDestroyPending() && c.GetEntity().IsDestroyPending();
+        if (b->inWorld && !bodyGoes)
+            WakePartners(b->rb.get());
+        EraseValue(b->parts, &c);
+        auto it = std::find(b->shapeParts.begin(), b->shapeParts.end(), &c);
         if (it != b->shapeParts.end() && b->rb && bodyGoes) {
             b->shapeParts.erase(it);
         } else if (it != b->shapeParts.end() && b->rb) {
@@ -867,6 +868,17 @@ void WorldImpl::UpdateTriggerSweep(BodyState& b) {
     }
 }
 
+void WorldImpl::WakePartners(const btCollisionObject* object) {
+    const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
+    if (!proxy)
+        return;
+    // Whatever rests on it touches it, so shares a pair with it since the step that brought
+    // them together; walking those pairs is far cheaper than a search of the whole tree.
+    WakeBodies wake;
+    wake.skip = object;
+    pairCache.ForEachPartner(proxy, [&](const btBroadphaseProxy* other) { wake.process(other); });
+}
+
 void WorldImpl::WakeAround(const btCollisionObject* object) {
     const btBroadphaseProxy* proxy = object ? object->getBroadphaseHandle() : nullptr;
     if (!proxy)
@@ -927,7 +939,7 @@ void WorldImpl::SyncBody(BodyState& b, float step, bool fullStep) {
         // picking up speed from the jump).
         b.version = t.ChangeVersion();
         if (b.inWorld)
-            WakeAround(rb);  // what rested on it at the old place
+            WakePartners(rb);  // what rested on it at the old place
         btTransform x = BodyTransform(b, t.Position(), t.Rotation());
         rb->setWorldTransform(x);
         rb->setInterpolationWorldTransform(x);
@@ -955,7 +967,7 @@ void WorldImpl::SyncBody(BodyState& b, float step, bool fullStep) {
                 b.kinematicMoved = true;
             } else {
                 if (b.inWorld)
-                    WakeAround(rb);
+                    WakePartners(rb);
                 rb->setInterpolationWorldTransform(x);
                 rb->activate(true);
             }
@@ -1037,7 +1049,7 @@ void WorldImpl::SyncCollider(ColliderState& s) {
             ShapePose(c, p, q);
             // Bodies asleep on it or where it arrives would not notice otherwise.
             if (!s.trigger)
-                WakeAround(s.object.get());
+                WakePartners(s.object.get());
             s.object->setWorldTransform(MakeTransform(p, q));
             world.updateSingleAabb(s.object.get());
             if (!s.trigger)
@@ -1090,6 +1102,119 @@ void WorldImpl::WriteBack() {
 }
 
 // --- Pair index ---
+
+// --- PartnerPairCache ---
+
+PartnerPairCache::Partners* PartnerPairCache::Find(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const int slot = object ? object->getUserIndex2() : -1;
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return nullptr;
+    Partners& p = slots_[static_cast<std::size_t>(slot)];
+    return p.owner == proxy ? &p : nullptr;
+}
+
+const PartnerPairCache::Partners* PartnerPairCache::Find(const btBroadphaseProxy* proxy) const {
+    return const_cast<PartnerPairCache*>(this)->Find(proxy);
+}
+
+PartnerPairCache::Partners& PartnerPairCache::Make(btBroadphaseProxy* proxy) {
+    if (Partners* p = Find(proxy))
+        return *p;
+    int slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<int>(slots_.size());
+        slots_.emplace_back();
+    }
+    Partners& p = slots_[static_cast<std::size_t>(slot)];
+    p.owner = proxy;
+    p.list.clear();
+    static_cast<btCollisionObject*>(proxy->m_clientObject)->setUserIndex2(slot);
+    return p;
+}
+
+void PartnerPairCache::Release(btBroadphaseProxy* proxy) {
+    Partners* p = Find(proxy);
+    if (!p)
+        return;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    p->owner = nullptr;
+    p->list.clear();  // keeps its capacity for the next proxy
+    free_.push_back(object->getUserIndex2());
+    object->setUserIndex2(-1);
+}
+
+void PartnerPairCache::Erase(Partners* partners, const btBroadphaseProxy* other) {
+    if (!partners)
+        return;
+    auto& list = partners->list;
+    auto it = std::find(list.begin(), list.end(), other);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+btBroadphasePair* PartnerPairCache::addOverlappingPair(btBroadphaseProxy* proxy0,
+                                                       btBroadphaseProxy* proxy1) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+    if (getNumOverlappingPairs() > before) {
+        // Both first: making the second list may move the first.
+        Make(proxy0);
+        Make(proxy1);
+        Find(proxy0)->list.push_back(proxy1);
+        Find(proxy1)->list.push_back(proxy0);
+    }
+    return pair;
+}
+
+void* PartnerPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                              btDispatcher* dispatcher) {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        Erase(Find(proxy0), proxy1);
+        Erase(Find(proxy1), proxy0);
+    }
+    return info;
+}
+
+void PartnerPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    const Partners* p = Find(proxy);
+    if (!p)
+        return;
+    for (btBroadphaseProxy* other : p->list) {
+        if (btBroadphasePair* pair = findPair(proxy, other))
+            cleanOverlappingPair(*pair, dispatcher);
+    }
+}
+
+void PartnerPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                             btDispatcher* dispatcher) {
+    Partners* p = Find(proxy);
+    if (p) {
+        while (!p->list.empty()) {
+            btBroadphaseProxy* other = p->list.back();
+            const std::size_t size = p->list.size();
+            removeOverlappingPair(proxy, other, dispatcher);
+            if (p->list.size() == size) {
+                // Not in the cache after all: forget it on both sides.
+                p->list.pop_back();
+                Erase(Find(other), proxy);
+            }
+        }
+    }
+    Release(proxy);
+}
+
+std::size_t PartnerPairCache::PartnerCount(const btBroadphaseProxy* proxy) const {
+    const Partners* p = Find(proxy);
+    return p ? p->list.size() : 0;
+}
 
 std::uint32_t* PairIndex::Find(std::uint64_t key) {
     if (keys_.empty())

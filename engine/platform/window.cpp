@@ -11,7 +11,34 @@
 #include <emscripten/html5.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace ck::platform {
+namespace {
+
+// The GL driver keeps a few of its allocations past its unloading at exit. Kept loaded, its
+// code still names them, so the leak check's suppressions for the driver apply; unloaded, the
+// report would blame an unknown module and fail the program.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "mesa") ||
+                         std::strstr(name, "libLLVM") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     const std::string driver = SelectVideoDriver(options.offscreen);
@@ -77,6 +104,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    KeepGlDriverLoaded();
 #ifdef __EMSCRIPTEN__
     w->vsync_ = true;  // the browser draws once per display frame
 #else

@@ -32,11 +32,11 @@ gpu::FrameRateGovernor::Options Pace(int refresh) {
 
 struct WindowLoop::Running {
     explicit Running(Window& window, int refresh)
-        : pump(window), clock(refresh), refresh(refresh), governor(Pace(refresh)) {}
+        : pump(window), clock(refresh), governor(Pace(refresh)), refresh(refresh) {}
     EventPump pump;
     FrameClock clock;
-    int refresh = 60;
     gpu::FrameRateGovernor governor;
+    int refresh = 60;
     AudioOutput* audio = nullptr;
     double shownAt = -1.0;
     bool suspended = false;

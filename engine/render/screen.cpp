@@ -18,6 +18,13 @@ int Screen::Height() {
     return Engine::HasCurrent() ? RenderWorld::Get().screenHeight : kDefaultHeight;
 }
 
+Vector2 Screen::Size() {
+    if (!Engine::HasCurrent())
+        return {static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+    const RenderWorld& world = RenderWorld::Get();
+    return {static_cast<float>(world.screenWidth), static_cast<float>(world.screenHeight)};
+}
+
 float Screen::Dpi() {
     return Engine::HasCurrent() ? RenderWorld::Get().screenDpi : kDefaultDpi;
 }

@@ -15,7 +15,7 @@ class Screen {
 
     static int Width();
     static int Height();
-    static Vector2 Size() { return {static_cast<float>(Width()), static_cast<float>(Height())}; }
+    static Vector2 Size();
     // Dots per inch of the display; the default when the platform does not say.
     static float Dpi();
 

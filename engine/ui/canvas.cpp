@@ -64,12 +64,30 @@ Camera* Canvas::EventCamera() const {
     return nullptr;
 }
 
-float Canvas::ScaleFactor() const {
-    const Canvas* root = RootCanvas();
-    float s = root->scaleFactor;
-    if (const auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
-        s = scaler->ComputeScaleFactor(root->PixelSize());
+namespace {
+
+// The pixels a root canvas covers.
+Vector2 RootPixelSize(const Canvas& root) {
+    if (root.renderMode == RenderMode::ScreenSpaceCamera) {
+        if (const Camera* cam = root.worldCamera.TryGet())
+            return cam->PixelRect().Size();
+    }
+    return Screen::Size();
+}
+
+// The scale factor of a root canvas covering `pixels`.
+float RootScaleFactor(const Canvas& root, const Vector2& pixels) {
+    float s = root.scaleFactor;
+    if (const auto* scaler = root.GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
+        s = scaler->ComputeScaleFactor(pixels);
     return std::isfinite(s) && s > 0 ? s : 1.0f;
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    const Canvas& root = *RootCanvas();
+    return RootScaleFactor(root, RootPixelSize(root));
 }
 
 int Canvas::EffectiveSortingOrder() const {
@@ -89,16 +107,14 @@ int Canvas::EffectiveSortingOrder() const {
 }
 
 Vector2 Canvas::PixelSize() const {
-    const Canvas* root = RootCanvas();
-    if (root->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera) {
-        if (const Camera* cam = root->worldCamera.TryGet())
-            return cam->PixelRect().Size();
-    }
-    return Screen::Size();
+    return RootPixelSize(*RootCanvas());
 }
 
 Vector2 Canvas::ScreenSpaceSize() const {
-    return PixelSize() / ScaleFactor();
+    // The root looked up once, and the pixels once, for both.
+    const Canvas& root = *RootCanvas();
+    const Vector2 pixels = RootPixelSize(root);
+    return pixels / RootScaleFactor(root, pixels);
 }
 
 void Canvas::ApplyScreenPose() {
@@ -173,9 +189,17 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& pixelSize) const {
             const float h = pixelSize.y / referenceResolution.y;
             switch (screenMatchMode) {
                 case ScreenMatchMode::MatchWidthOrHeight: {
-                    // Blending in log space treats doubling and halving alike.
-                    float logW = std::log2(w), logH = std::log2(h);
-                    return std::exp2(ck::Lerp(logW, logH, matchWidthOrHeight));
+                    // Blending in log space treats doubling and halving alike. Every layout
+                    // question asks this again with the same screen: the last answer is kept.
+                    static float lastW = -1.0f, lastH = -1.0f, lastMatch = -1.0f, last = 1.0f;
+                    if (w != lastW || h != lastH || matchWidthOrHeight != lastMatch) {
+                        float logW = std::log2(w), logH = std::log2(h);
+                        last = std::exp2(ck::Lerp(logW, logH, matchWidthOrHeight));
+                        lastW = w;
+                        lastH = h;
+                        lastMatch = matchWidthOrHeight;
+                    }
+                    return last;
                 }
                 case ScreenMatchMode::Expand:
                     return std::min(w, h);

@@ -127,11 +127,10 @@ Rect RectTransform::LayOutIn(const Rect& parent) {
 }
 
 void RectTransform::EnsureLayout() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->Parent())
-        chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->ApplyOwn();
+    // The ancestors first, outermost first.
+    if (RectTransform* parent = Parent())
+        parent->EnsureLayout();
+    ApplyOwn();
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {

@@ -68,6 +68,14 @@ def main():
         r = run(program, ["run", file, "--frames", "2"], env)
         expect(f"assets from {tree}" in r.stderr, f"run did not say where assets came from: {r.stderr}")
 
+        # A shot succeeds as a shot: exit 0 and the picture written (in sanitizer builds the
+        # GL driver's own leftovers at exit must not turn it into a failure).
+        picture = os.path.join(home, "frame.png")
+        r = run(program, ["--assets", assets, "shot", "wiring_demo", "--frames", "3", "--out",
+                          picture], env)
+        expect(r.returncode == 0 and os.path.isfile(picture),
+               f"shot failed ({r.returncode}): {r.stderr[-400:]}")
+
         # Plain messages for bad arguments.
         for args, text in [
             (["shot", scene, "--frames", "0", "--out", "x.png"], "from 1 to"),

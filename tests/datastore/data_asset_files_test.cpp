@@ -1,4 +1,6 @@
 // The data store's assets as authored files under assets/data, loaded by the asset database.
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "datastore/examples/simple_model.hpp"
@@ -49,6 +51,50 @@ TEST_F(DataAssetFilesTest, AListAssetFileKeepsItsOrderAndItsProtection) {
     asset->SetData(list);
     EXPECT_TRUE(
         log.Contains(LogLevel::Error, "Try to set data when data protected SimpleCatalogue"));
+}
+
+// The actions need data assets of the data store; any other asset is refused when the file is
+// checked, with the field's line, instead of failing when the action runs.
+TEST_F(DataAssetFilesTest, ActionsNamingAnAssetOfTheWrongKindAreRefusedWhenChecked) {
+    struct Case {
+        const char* type;
+        const char* field;
+        const char* asset;
+        const char* problem;  // "" when the file is sound
+    };
+    const Case cases[] = {
+        {"LoadScriptable", "scriptableTarget", "SimpleProgress", ""},
+        {"SaveScriptable", "scriptableTarget", "SimpleCatalogue", ""},
+        {"LoadScriptable", "scriptableTarget", "showcase_boom_sound",
+         "Brovik.ScriptableData.Actions.LoadScriptable.scriptableTarget: data asset "
+         "\"showcase_boom_sound\" is of type Engine.AudioClip, which cannot be loaded or saved"},
+        {"SaveScriptable", "scriptableTarget", "showcase_cube_mesh",
+         "Brovik.ScriptableData.Actions.SaveScriptable.scriptableTarget: data asset "
+         "\"showcase_cube_mesh\" is of type Engine.Mesh, which cannot be loaded or saved"},
+        {"CloneScriptableData", "target", "showcase_bomb_material",
+         "Brovik.ScriptableData.Actions.CloneScriptableData.target: data asset "
+         "\"showcase_bomb_material\" is of type Engine.Material, which cannot be copied from or "
+         "filled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.asset);
+        const std::string text = fmt::format(
+            "{{\"entities\": [{{\"components\": [{{\"type\": \"{}\", \"fields\": {{\n"
+            "\"{}\": {{\"asset\": \"{}\"}}}}}}]}}]}}",
+            c.type, c.field, c.asset);
+        Problems problems =
+            AssetDatabase::Of(engine).CheckText(text, "s.scene.json", AssetFileKind::Scene);
+        std::vector<std::string> lines;
+        for (const Problem& p : problems)
+            lines.push_back(p.ToString());
+        if (std::string(c.problem).empty()) {
+            EXPECT_THAT(lines, ::testing::IsEmpty());
+        } else {
+            EXPECT_THAT(lines, ::testing::ElementsAre(std::string("s.scene.json:2: ") + c.problem +
+                                                      "; give a data asset of the data store (a "
+                                                      "model or a list)"));
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/event_trace.hpp"
 #include "engine/ui/text.hpp"
+#include "framework/events/wired_event.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace ck::test {
@@ -51,10 +52,11 @@ TEST_F(WiringDemoSceneTest, TracingLogsEveryWiredDelivery) {
     EXPECT_THAT(
         InfoLines(),
         ::testing::ElementsAre(
-            "trace: frame 60: Clock IntervalTimer.onElapsed -> Announcer "
+            "trace: frame 60: Clock IntervalTimer.onElapsed(1) -> Announcer "
             "LogMessage.WriteNumber(event)",
-            "tick 1", "trace: frame 60: Clock IntervalTimer.onElapsed -> Score Counter.Increment()",
-            "trace: frame 60: Score Counter.onChanged -> Count TextFormat.SetInt(event)"));
+            "tick 1",
+            "trace: frame 60: Clock IntervalTimer.onElapsed(1) -> Score Counter.Increment()",
+            "trace: frame 60: Score Counter.onChanged(1) -> Count TextFormat.SetInt(event)"));
     Frames(120);
     EXPECT_THAT(InfoLines(),
                 ::testing::IsSupersetOf(
@@ -87,8 +89,103 @@ TEST(EventTraceTest, ComponentsOfOneTypeOnAnEntityAreToldApartByTheirPlace) {
     EXPECT_THAT(
         lines, ::testing::Contains("trace: frame 0: Board Counter[0].onReached -> Board Counter[1]."
                                    "Increment()"));
-    EXPECT_THAT(lines, ::testing::Contains("trace: frame 0: Board Counter[1].onChanged -> Log "
+    EXPECT_THAT(lines, ::testing::Contains("trace: frame 0: Board Counter[1].onChanged(1) -> Log "
                                            "LogMessage.WriteNumber(event)"));
+}
+
+// Lines of the log while `fn` runs with tracing on.
+template <class Fn>
+std::vector<std::string> TracedLines(Fn&& fn) {
+    std::vector<std::string> lines;
+    Connection sink = Log::AddSink([&](const LogRecord& r) { lines.push_back(r.message); });
+    EventTrace::Enable();
+    fn();
+    EventTrace::Disable();
+    return lines;
+}
+
+class Emitter : public Component {
+  public:
+    framework::WiredEventFloat onFloat;
+    framework::WiredEventVector3 onVector;
+    framework::WiredEventEntity onEntity;
+    Event<std::string> onText;
+};
+
+TEST(EventTraceTest, AnEventsArgumentValueIsShownAndTheLogActionPrintsIt) {
+    Engine engine;
+    Entity* source = engine.ActiveScene().CreateEntity("Source");
+    auto* emitter = source->AddComponent<Emitter>();
+    auto* log = engine.ActiveScene().CreateEntity("Log")->AddComponent<LogMessage>();
+    log->message = "got ";
+    Entity* player = engine.ActiveScene().CreateEntity("Player");
+    ASSERT_TRUE(emitter->onFloat.AddWiredListener(log, "WriteFloat", ListenerArgument::Event));
+    ASSERT_TRUE(emitter->onVector.AddWiredListener(log, "WriteVector3", ListenerArgument::Event));
+    ASSERT_TRUE(emitter->onEntity.AddWiredListener(log, "WriteEntity", ListenerArgument::Event));
+    ASSERT_TRUE(emitter->onText.AddWiredListener(log, "WriteString", ListenerArgument::Event));
+    std::vector<std::string> lines = TracedLines([&] {
+        emitter->onFloat.Invoke(2.5f);
+        emitter->onVector.Invoke(Vector3(1, -2, 0.25f));
+        emitter->onEntity.Invoke(Ref<Entity>(player));
+        emitter->onEntity.Invoke(Ref<Entity>());
+        emitter->onText.Invoke("go");
+    });
+    // The source is unknown to the trace (the emitter is not a registered type): the value
+    // is shown all the same.
+    EXPECT_THAT(
+        lines,
+        ::testing::ElementsAre(
+            "trace: frame 0: (unknown source)(2.5) -> Log LogMessage.WriteFloat(event)", "got 2.5",
+            "trace: frame 0: (unknown source)([1.0,-2.0,0.25]) -> Log "
+            "LogMessage.WriteVector3(event)",
+            "got (1, -2, 0.25)",
+            "trace: frame 0: (unknown source)(\"Player\") -> Log "
+            "LogMessage.WriteEntity(event)",
+            "got Player",
+            "trace: frame 0: (unknown source)(null) -> Log LogMessage.WriteEntity(event)",
+            "got none",
+            "trace: frame 0: (unknown source)(\"go\") -> Log LogMessage.WriteString(event)",
+            "got go"));
+}
+
+TEST(EventTraceTest, TheLogActionWritesEachKindOfValueAfterItsMessage) {
+    Engine engine;
+    auto* log = engine.ActiveScene().CreateEntity("Log")->AddComponent<LogMessage>();
+    log->message = "v=";
+    Entity* crate = engine.ActiveScene().CreateEntity("Crate");
+    std::vector<std::string> lines;
+    Connection sink = Log::AddSink([&](const LogRecord& r) { lines.push_back(r.message); });
+    log->WriteBool(true);
+    log->WriteNumber(-4);
+    log->WriteFloat(0.1f);
+    log->WriteVector2(Vector2(3, 0.5f));
+    const Ref<Entity> ref(crate);
+    log->WriteEntity(ref);
+    engine.DestroyImmediate(crate);
+    log->WriteEntity(ref);  // gone by now
+    EXPECT_THAT(lines, ::testing::ElementsAre("v=true", "v=-4", "v=0.1", "v=(3, 0.5)", "v=Crate",
+                                              "v=none"));
+}
+
+// Destroys the entity it is told to first, then raises its event while the scene unloads.
+class RaisesOnDestroy : public Component {
+  public:
+    Event<> onGone;
+    void OnDestroy() override { onGone.Invoke(); }
+};
+
+TEST(EventTraceTest, AListenerWhoseTargetIsGoneDuringAnUnloadIsSaidToBeSkipped) {
+    Engine engine;
+    engine.RegisterScene("next", [](Scene&, std::string&) { return true; });
+    // Created first, so destroyed first when the scene unloads.
+    auto* log = engine.ActiveScene().CreateEntity("Log")->AddComponent<LogMessage>();
+    auto* raiser = engine.ActiveScene().CreateEntity("Raiser")->AddComponent<RaisesOnDestroy>();
+    ASSERT_TRUE(raiser->onGone.AddWiredListener(log, "Write"));
+    std::vector<std::string> lines = TracedLines([&] { engine.LoadSceneNow("next"); });
+    EXPECT_THAT(lines, ::testing::Contains("trace: frame 0: (unknown source) -> (gone) "
+                                           "LogMessage.Write() skipped: its target is gone (the "
+                                           "scene unloads)"));
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains("message")));  // Write never ran
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "engine/input/input_script.hpp"
 #include "engine/math/random.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
@@ -37,13 +40,17 @@ using ::testing::Not;
 // What a player does: tap the ground (two blocks drop), tap the three coins, tap the prize
 // button, and at the end the restart button. The scene is laid out for a phone held upright;
 // the taps land where its camera shows those things on a 720 x 1280 screen.
+// Where the camera shows `path` (moved by `offset`), as an input script's position.
+std::string ScreenAt(Engine& engine, const std::string& path, Vector3 offset = Vector3(0.0f)) {
+    const Entity* e = engine.Find(path);
+    const Vector3 world = (e ? e->GetTransform().Position() : Vector3(0.0f)) + offset;
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(world);
+    return fmt::format("[{:.0f}, {:.0f}]", p.x, p.y);
+}
+
 std::string Playthrough(Engine& engine) {
-    const Camera* camera = Camera::Main();
     auto at = [&](const std::string& path, Vector3 offset = Vector3(0.0f)) {
-        const Entity* e = engine.Find(path);
-        const Vector3 world = (e ? e->GetTransform().Position() : Vector3(0.0f)) + offset;
-        const Vector3 p = camera->WorldToScreenPoint(world);
-        return fmt::format("[{:.0f}, {:.0f}]", p.x, p.y);
+        return ScreenAt(engine, path, offset);
     };
     const std::string ground = at("Ground", Vector3(1.5f, 0.5f, 3.0f));
     return fmt::format(R"([
@@ -221,6 +228,88 @@ TEST_F(ShowcaseSceneTest, TheOnScreenTextLetsTapsThroughToTheGround) {
     ])"));
     RunTo(0.5);
     EXPECT_EQ(Find("Blocks Dropped")->GetComponent<Counter>()->count, 2);
+}
+
+TEST_F(ShowcaseSceneTest, RedBlocksDroppedInQuickSuccessionStillExplodeOnThePlayer) {
+    // Blocks dropped close together touch one another before they reach the player: that
+    // contact must not use up the one with the player.
+    const std::string ground = ScreenAt(engine, "Ground", Vector3(1.5f, 0.5f, 3.0f));
+    std::string taps = "[";
+    for (int i = 0; i < 5; ++i) {
+        taps += fmt::format(R"({}{{"time": {}, "type": "tap", "position": {}, "duration": 0.03}})",
+                            i == 0 ? "" : ",", 0.2 + 0.1 * i, ground);
+    }
+    AttachInputScript(engine, InputScript::FromJson(taps + "]"));
+    RunTo(0.7);
+    const int dropped = Find("Blocks Dropped")->GetComponent<Counter>()->count;
+    ASSERT_EQ(dropped, 10);  // one red and one blue block per tap
+    RunTo(4.0);
+    // Every red block that reached the player blew up. One knocked aside by a neighbour's
+    // explosion may have landed on the ground instead; none may rest on the player.
+    int onTheGround = 0;
+    for (Transform* block : Find("Spawners/Danger Zone")->GetTransform().Children()) {
+        EXPECT_LT(block->Position().y, 0.45f) << "a red block rests on something";
+        onTheGround += block->Position().y < 0.45f ? 1 : 0;
+    }
+    EXPECT_EQ(Count("Boom!") + onTheGround, dropped / 2);
+    EXPECT_GE(Count("Boom!"), dropped / 2 - 1);
+}
+
+// The player, the blocks that are safe to drop on it and the ball rolling at the back must
+// be told apart at a glance.
+TEST_F(ShowcaseSceneTest, ThePlayerTheSafeBlocksAndTheBallHaveDistinctColours) {
+    auto colourOf = [](const Entity* e) {
+        const Renderer* r = e ? e->GetComponent<Renderer>() : nullptr;
+        const Material* m = r ? r->SharedMaterial() : nullptr;
+        return m ? m->GetColor("_BaseColor") : Color{-1, -1, -1, 1};
+    };
+    const Entity* block = AssetDatabase::Of(engine).GetTemplate("showcase_block_blue");
+    const std::pair<const char*, Color> colours[] = {
+        {"player", colourOf(Find("Player"))},
+        {"blue block", colourOf(block)},
+        {"rolling ball", colourOf(Find("Rolling Ball"))},
+    };
+    for (const auto& [name, c] : colours)
+        ASSERT_GE(c.r, 0.0f) << name << " has no material colour";
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = i + 1; j < 3; ++j) {
+            const Color& a = colours[i].second;
+            const Color& b = colours[j].second;
+            const float distance = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                                             (a.b - b.b) * (a.b - b.b));
+            EXPECT_GT(distance, 0.3f) << colours[i].first << " and " << colours[j].first;
+        }
+    }
+}
+
+// The instructions promise teal bonuses: tapping the purple ball soon gives one, in view.
+TEST_F(ShowcaseSceneTest, ThePrizeBallSoonGivesATealBonusInView) {
+    const std::string prize = ScreenAt(engine, "Prize Button");
+    AttachInputScript(engine, InputScript::FromJson(fmt::format(R"([
+      {{"time": 0.3, "type": "tap", "position": {0}, "duration": 0.05}},
+      {{"time": 1.5, "type": "tap", "position": {0}, "duration": 0.05}}
+    ])",
+                                                                prize)));
+    Ref<Entity> bonus;
+    while (!bonus && Time::UnscaledTimeSinceStart() < 2.5) {
+        Frames(1);
+        for (const char* chute : {"Spawners/Left Chute", "Spawners/Right Chute"}) {
+            for (Transform* child : Find(chute)->GetTransform().Children()) {
+                if (child->GetEntity().GetName() == "Bonus(Clone)")
+                    bonus = Ref<Entity>(&child->GetEntity());
+            }
+        }
+    }
+    ASSERT_TRUE(bonus) << "two taps on the prize gave no bonus";
+    RunTo(Time::UnscaledTimeSinceStart() + 1.5);  // it falls and settles
+    ASSERT_TRUE(bonus);
+    const Camera* camera = Camera::Main();
+    const Vector3 onScreen = camera->WorldToScreenPoint(bonus->GetTransform().Position());
+    EXPECT_GT(onScreen.z, 0.0f);
+    EXPECT_GT(onScreen.x, 0.0f);
+    EXPECT_LT(onScreen.x, camera->PixelWidth());
+    EXPECT_GT(onScreen.y, 0.0f);
+    EXPECT_LT(onScreen.y, camera->PixelHeight());
 }
 
 TEST_F(ShowcaseSceneTest, NobodyTappingLeavesTheCoinsAndDropsNoBlocks) {

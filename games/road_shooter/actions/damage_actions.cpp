@@ -176,7 +176,7 @@ Routine ExplodeClusterBarrels::Chain() {
     for (size_t i = 0; i < destructActions.size(); ++i) {
         if (DestructAction* barrel = destructActions[i].TryGet())
             barrel->DoDestruct();
-        co_await WaitForSeconds{interval};
+        co_await WaitForSeconds(interval);
     }
 }
 
@@ -201,10 +201,8 @@ void CheckTriggerWithAttribute::Action(const Ref<Collider>& other) {
     bool found = false;
     if (other && attribute) {
         const std::string& wanted = attribute->GetName();
-        const TypeRegistry& registry = TypeRegistry::Instance();
         for (const auto& component : other->GetEntity().Components()) {
-            const Component& held = *component;
-            const TypeInfo* info = registry.Find(std::type_index(typeid(held)));
+            const TypeInfo* info = component->Type();
             if (info && (info->ShortName() == wanted || info->Name() == wanted)) {
                 found = true;
                 break;

@@ -262,6 +262,37 @@ TEST_F(MalformedFilesTest, EveryProblemIsReportedWithItsFileAndLine) {
          "scenes/s.scene.json",
          "scenes/s.scene.json:2: Brovik.Core.Actions.OneShot.LoadScene.sceneName: \"/tmp/x\" is "
          "not a scene name (a name from the build list or module/name, not a path)"},
+        {"scene name that nothing can load",
+         {{"build.json", "{\"scenes\": [\"menu\", \"s\"]}"},
+          {"scenes/menu.scene.json", "{\"entities\": []}"},
+          {"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": "
+           "\"Brovik.Core.Actions.OneShot.LoadScene\",\n"
+           "\"fields\": {\"sceneName\": \"mneu\"}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Brovik.Core.Actions.OneShot.LoadScene.sceneName: no scene "
+         "\"mneu\" to load: scenes/mneu.scene.json does not exist; did you mean \"menu\"?"},
+        {"scene name like none of the build list",
+         {{"build.json", "{\"scenes\": [\"menu\", \"s\"]}"},
+          {"scenes/menu.scene.json", "{\"entities\": []}"},
+          {"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": "
+           "\"Brovik.Core.Actions.OneShot.LoadScene\",\n"
+           "\"fields\": {\"sceneName\": \"credits_roll\"}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Brovik.Core.Actions.OneShot.LoadScene.sceneName: no scene "
+         "\"credits_roll\" to load: scenes/credits_roll.scene.json does not exist; the build "
+         "list has \"menu\", \"s\""},
+        {"scene name that nothing can load, with a broken build list",
+         {{"build.json", "{\"scenes\": [\"s\", \"gone\"]}"},
+          {"scenes/s.scene.json",
+           "{\"entities\": [{\"components\": [{\"type\": "
+           "\"Brovik.Core.Actions.OneShot.LoadScene\",\n"
+           "\"fields\": {\"sceneName\": \"gone\"}}]}]}"}},
+         "scenes/s.scene.json",
+         "scenes/s.scene.json:2: Brovik.Core.Actions.OneShot.LoadScene.sceneName: no scene "
+         "\"gone\" to load: scenes/gone.scene.json does not exist (and build.json has "
+         "problems: check it)"},
         // Values checked when the asset is put to use are checked at load too.
         {"unknown mesh primitive",
          {{"data/d.asset.json",

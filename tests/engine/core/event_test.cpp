@@ -34,6 +34,7 @@ class Receiver : public Component {
     void TakeInt(int v) { Calls().push_back(label + ".TakeInt(" + std::to_string(v) + ")"); }
     void TakeString(const std::string& s) { Calls().push_back(label + ".TakeString(" + s + ")"); }
     void TakeFloat(float) { Calls().push_back(label + ".TakeFloat"); }
+    void TakeEntity(const Ref<Entity>&) { Calls().push_back(label + ".TakeEntity"); }
     void Throw() { throw InvalidOperationError("listener failed"); }
     void Noted() { Calls().push_back(label + ".Noted"); }
     void NotedInt(int v) { Calls().push_back(label + ".NotedInt(" + std::to_string(v) + ")"); }
@@ -53,6 +54,7 @@ CK_REGISTER_TYPE(Receiver, "Tests.Events.Receiver") {
         .Operation("TakeInt", &Receiver::TakeInt)
         .Operation("TakeString", &Receiver::TakeString)
         .Operation("TakeFloat", &Receiver::TakeFloat)
+        .Operation("TakeEntity", &Receiver::TakeEntity)
         .Operation("Throw", &Receiver::Throw)
         .Operation("Hook", &Receiver::Hook);
 }
@@ -210,6 +212,68 @@ TEST_F(EventTest, WiringThatDoesNotFitTheOperationIsRefused) {
     std::string error;
     EXPECT_FALSE(pair.AddWiredListener(r, "TakeInt", ListenerArgument::Event, {}, &error));
     EXPECT_THAT(error, ::testing::HasSubstr("has no single argument"));
+}
+
+TEST_F(EventTest, MessagesNameTypesAsFilesDoNotAsTheCompilerSpellsThem) {
+    Receiver* r = MakeReceiver("r");
+    std::string error;
+    IntEvent ints;
+    EXPECT_FALSE(ints.AddWiredListener(r, "TakeEntity", ListenerArgument::Event, {}, &error));
+    EXPECT_EQ(error,
+              "Tests.Events.Receiver.TakeEntity(Engine.Entity) does not take the event's "
+              "argument (int)");
+    Event<Ref<Entity>> entities;
+    EXPECT_FALSE(entities.AddWiredListener(r, "TakeInt", ListenerArgument::Event, {}, &error));
+    EXPECT_EQ(error,
+              "Tests.Events.Receiver.TakeInt(int) does not take the event's argument "
+              "(Engine.Entity)");
+
+    const std::pair<std::type_index, const char*> names[] = {
+        {typeid(Ref<Entity>), "Engine.Entity"},
+        {typeid(Ref<Receiver>), "Tests.Events.Receiver"},
+        {typeid(std::vector<Ref<Transform>>), "list of Engine.Transform"},
+        {typeid(std::vector<int>), "list of int"},
+        {typeid(std::vector<std::string>), "list of string"},
+        {typeid(std::string), "string"},
+        {typeid(IntEvent), "Tests.Events.IntEvent"},
+    };
+    for (const auto& [type, name] : names)
+        EXPECT_EQ(TypeNameOf(type), name);
+}
+
+TEST_F(EventTest, AnEntityIsSwitchedOnAndOffByItsOwnSetActive) {
+    Receiver* source = MakeReceiver("source");
+    Entity* door = Make("door");
+    door->AddComponent<Receiver>()->label = "door";
+    TableContext read;
+    read.objects = {{"door", door}};
+    // The entity's own operation, though its component has operations too.
+    const Json listeners = Json::parse(R"([
+        {"target": {"id": "door"}, "operation": "SetActive", "constant": false},
+        {"target": {"id": "door"}, "operation": "Ping"}])");
+    ASSERT_TRUE(ReadEventField(source->onPing, listeners, read))
+        << ::testing::PrintToString(read.Errors());
+    source->onPing.Invoke();
+    EXPECT_FALSE(door->ActiveSelf());
+    EXPECT_THAT(Calls(), ::testing::ElementsAre("door.Ping"));
+
+    Event<> again;
+    ASSERT_TRUE(
+        again.AddWiredListener(door, "SetActive", ListenerArgument::Constant, std::any(true)));
+    again.Invoke();
+    EXPECT_TRUE(door->ActiveSelf());
+
+    TableWriter write;
+    write.names = {{door, "door"}, {door->GetComponent<Receiver>(), "door receiver"}};
+    EXPECT_EQ(WriteEventField(source->onPing, write), Json::parse(R"([
+        {"target": {"id": "door"}, "operation": "SetActive", "constant": false},
+        {"target": {"id": "door receiver"}, "operation": "Ping"}])"));
+
+    std::string error;
+    EXPECT_FALSE(again.AddWiredListener(door, "SetActive", ListenerArgument::None, {}, &error));
+    EXPECT_EQ(error,
+              "Engine.Entity.SetActive(bool) takes an argument: give a \"constant\" or "
+              "\"argument\": \"event\"");
 }
 
 TEST_F(EventTest, CodeListenersAreRemovedByHandleAndByIdentity) {
