@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,14 +86,8 @@ TEST_P(LayoutFitTest, ShippedScenesKeepTheirUiInsideTheScreen) {
     Random::InitState(7);
     ASSERT_TRUE(AssetDatabase::Install(engine));
     engine.GetModule<EventSystem>();
-    // The scenes of assets/scenes and the launcher. Modules' scenes (named "<module>/...")
-    // are laid out by their modules; run with CASUALKIT_FIT_ALL=1 to check them too.
-    const bool all = std::getenv("CASUALKIT_FIT_ALL") != nullptr;
-    std::vector<std::string> scenes;
-    for (const std::string& name : engine.BuildList()) {
-        if (all || name.find('/') == std::string::npos)
-            scenes.push_back(name);
-    }
+    // Every shipped scene, the modules' included, and the launcher.
+    std::vector<std::string> scenes = engine.BuildList();
     scenes.push_back("launcher");
     ASSERT_GE(scenes.size(), 3u);
     for (const std::string& name : scenes) {

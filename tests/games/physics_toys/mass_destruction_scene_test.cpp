@@ -14,7 +14,7 @@ namespace {
 class MassDestructionSceneTest : public ToySceneTest {
   protected:
     Entity* Panel(const std::string& name) {
-        Transform* t = engine.Find("HUD")->GetTransform().Find(name);
+        Transform* t = engine.Find("HUD/Safe Area")->GetTransform().Find(name);
         return t ? &t->GetEntity() : nullptr;
     }
 };
@@ -54,7 +54,7 @@ TEST_F(MassDestructionSceneTest, ThreeTapsBringTheTowerDownAndTheNextLevelIsAnot
     EXPECT_EQ(engine.FindObjectOfType<LevelBuilding>()->Index(), 1);
     EXPECT_TRUE(engine.Find("Buildings/Building Twins")->ActiveSelf());
     Frames(2);
-    EXPECT_EQ(engine.Find("HUD/Top Bar/Level")->GetComponent<Text>()->GetText(), "LEVEL 2");
+    EXPECT_EQ(engine.Find("HUD/Safe Area/Top Bar/Level")->GetComponent<Text>()->GetText(), "LEVEL 2");
 }
 
 TEST_F(MassDestructionSceneTest, TapsOnTheSkyMissAndATimidRoundIsLost) {

@@ -98,7 +98,7 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
     }
     // Inactive entities are found through their parent.
     Entity& VictoryPanel() {
-        return Find("HUD")->GetTransform().Find("Victory Panel")->GetEntity();
+        return Find("HUD/Safe Area")->GetTransform().Find("Victory Panel")->GetEntity();
     }
     // The part on a slot of the car (none when empty).
     Entity* PartOn(const std::string& slot) {
@@ -167,8 +167,8 @@ TEST_P(RoadShooterRoundTest, TheScriptTapsWhereTheSlotsAre) {
 TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     AttachInputScript(engine, AssetRoot::Path() / "road_shooter" / "scripts" / GetParam().script);
     const double t0 = Time::UnscaledTimeSinceStart();
-    Text* price = Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>();
-    Text* money = Find("HUD/Money/Amount")->GetComponent<Text>();
+    Text* price = Find("HUD/Safe Area/Build Panel/Next Part/Price")->GetComponent<Text>();
+    Text* money = Find("HUD/Safe Area/Money/Amount")->GetComponent<Text>();
 
     EXPECT_EQ(Money().Data()->money, 100);
     EXPECT_EQ(price->GetText(), "10");
@@ -260,9 +260,9 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     Hook();
     EXPECT_EQ(State().State(), GameState::Pause);
     EXPECT_EQ(Money().Data()->money, 70 + earned);
-    EXPECT_EQ(Find("HUD/Money/Amount")->GetComponent<Text>()->GetText(),
+    EXPECT_EQ(Find("HUD/Safe Area/Money/Amount")->GetComponent<Text>()->GetText(),
               std::to_string(70 + earned));
-    EXPECT_EQ(Find("HUD/Build Panel/Next Part/Price")->GetComponent<Text>()->GetText(), "10")
+    EXPECT_EQ(Find("HUD/Safe Area/Build Panel/Next Part/Price")->GetComponent<Text>()->GetText(), "10")
         << "purchases are counted per scene";
     EXPECT_EQ(PartOn("Gun Slot R"), nullptr);
     EXPECT_EQ(LevelGenerateSystem::ChunkCount(), 4);
@@ -290,7 +290,7 @@ TEST_F(RoadShooterSceneTest, WithoutGunsTheEnemiesReachTheCarAndTheRunIsLost) {
     for (auto& [enemy, at] : enemies)
         EXPECT_EQ(enemy->GetTransform().Position(), at) << "the enemies stop";
     EXPECT_EQ(Money().Data()->money, 100) << "no kills, no money";
-    EXPECT_TRUE(Find("HUD")->GetTransform().Find("Lose Panel")->GetEntity().ActiveSelf());
+    EXPECT_TRUE(Find("HUD/Safe Area")->GetTransform().Find("Lose Panel")->GetEntity().ActiveSelf());
     const auto reported = Reported();
     ASSERT_EQ(reported.size(), 2u) << "one contact ends the run once";
     EXPECT_EQ(reported.back().name, "level_finish");
@@ -330,7 +330,7 @@ TEST_F(RoadShooterSceneTest, TheBotWinsLevelOneAndPlaysOnAfterTheRestart) {
     for (int r : rewards)
         earned += r;
     EXPECT_EQ(Money().Data()->money, 70 + earned);
-    EXPECT_EQ(Find("HUD/Money/Amount")->GetComponent<Text>()->GetText(),
+    EXPECT_EQ(Find("HUD/Safe Area/Money/Amount")->GetComponent<Text>()->GetText(),
               std::to_string(70 + earned));
     std::vector<std::string> names;
     for (const auto& record : Reported())
@@ -341,12 +341,12 @@ TEST_F(RoadShooterSceneTest, TheBotWinsLevelOneAndPlaysOnAfterTheRestart) {
 
     // The bot presses START AGAIN; the reloaded scene keeps the money and plays level 2.
     const double won = Time::UnscaledTimeSinceStart();
-    while (Find("HUD/Level/Text") &&
-           Find("HUD/Level/Text")->GetComponent<Text>()->GetText() != "LEVEL 2" &&
+    while (Find("HUD/Safe Area/Level/Text") &&
+           Find("HUD/Safe Area/Level/Text")->GetComponent<Text>()->GetText() != "LEVEL 2" &&
            Time::UnscaledTimeSinceStart() < won + 5)
         Frames(1);
     Hook();
-    EXPECT_EQ(Find("HUD/Level/Text")->GetComponent<Text>()->GetText(), "LEVEL 2");
+    EXPECT_EQ(Find("HUD/Safe Area/Level/Text")->GetComponent<Text>()->GetText(), "LEVEL 2");
     // Bullets still in flight may pay after the victory: the money as the old scene left it.
     EXPECT_GE(last, 70 + earned);
     EXPECT_EQ(Money().Data()->money, last);
