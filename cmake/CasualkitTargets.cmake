@@ -5,5 +5,9 @@ target_compile_options(ck_warnings INTERFACE -Wall -Wextra -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(ck_warnings INTERFACE -Wno-restrict)
 endif()
+# clang's note that typeid(*p) evaluates p: off in the web build, where gcc's build is the gate.
+if(EMSCRIPTEN)
+  target_compile_options(ck_warnings INTERFACE -Wno-potentially-evaluated-expression)
+endif()
 
 add_library(ck_engine_deps INTERFACE)

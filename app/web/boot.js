@@ -18,6 +18,7 @@ function ckBoot(config) {
     lastFrameAt: null,
     frames: 0,
     persisted: 0,
+    syncing: false,  // written data not yet in the browser's storage
     exited: false,
   });
 
@@ -45,11 +46,14 @@ function ckBoot(config) {
         if (again) {
           again = false;
           copyOut();
+        } else {
+          stats.syncing = timer !== null;
         }
       });
     }
     function soon(path) {
       if (typeof path === "string" && path.indexOf("/data/") !== 0) return;
+      stats.syncing = true;
       if (timer === null)
         timer = setTimeout(function () {
           timer = null;

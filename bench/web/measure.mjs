@@ -31,8 +31,10 @@ const server = http.createServer((req, res) => {
 });
 await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const base = `http://127.0.0.1:${server.address().port}`;
+const onPath = (process.env.PATH || "").split(path.delimiter).map((d) => path.join(d, "chromium"))
+  .find((f) => fs.existsSync(f));
 const browser = await chromium.launch({
-  executablePath: process.env.CASUALKIT_CHROMIUM || "chromium",
+  executablePath: process.env.CASUALKIT_CHROMIUM || onPath,
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync"],
 });

@@ -294,10 +294,14 @@ bool GpuRenderer::RenderFrame() {
     for (int i = 0; i < 4; ++i)
         stats_.growths += after[i] != capacities[i] ? 1 : 0;
     stats_.quadVertices = static_cast<int>(gpu_->quads.VertexCount());
+#ifndef __EMSCRIPTEN__
+    // In the browser glGetError waits for the GPU process to draw everything sent so far,
+    // which would stall every frame on it.
     if (const GLenum e = glGetError(); e != GL_NO_ERROR && !gpu_->reportedGlError) {
         gpu_->reportedGlError = true;
         Log::Warning(fmt::format("The renderer hit GL error 0x{:04X}", static_cast<unsigned>(e)));
     }
+#endif
     return true;
 }
 

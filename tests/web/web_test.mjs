@@ -267,7 +267,8 @@ async function testSaves(browser, base) {
       catch { return false; }
     }, null, { timeout: 30000 });
     // What the program wrote reaches the browser's storage before the page goes.
-    await page.waitForFunction(() => window.ckStats.persisted > 0, null, { timeout: 10000 });
+    await page.waitForFunction(() => window.ckStats.persisted > 0 && !window.ckStats.syncing,
+                               null, { timeout: 10000 });
   };
   await page.goto(`${base}/index.html?scene=road_shooter`);
   await startLevel();
