@@ -17,14 +17,14 @@ void BM_TenThousandTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         ck::Entity* e = engine.ActiveScene().CreateEntity("Tweened");
-        ck::TweenSpec spec;
-        spec.property = static_cast<ck::TweenProperty>(i % 3);
-        spec.value = ck::Vector4(1.0f, 2.0f, 3.0f, 0.0f);
-        spec.duration = 0.5f + 0.001f * static_cast<float>(i % 100);
-        spec.ease = static_cast<ck::Ease>(i % 15);
-        spec.loops = -1;
-        spec.loopType = ck::TweenLoop::Yoyo;
-        tweens.Start(*e, spec);
+        ck::TweenSettings settings;
+        settings.property = static_cast<ck::TweenProperty>(i % 3);
+        settings.value = ck::Vector4(1.0f, 2.0f, 3.0f, 0.0f);
+        settings.duration = 0.5f + 0.001f * static_cast<float>(i % 100);
+        settings.ease = static_cast<ck::Ease>(i % 15);
+        settings.loops = -1;
+        settings.loopType = ck::TweenLoop::Yoyo;
+        tweens.Start(*e, settings);
     }
     for (auto _ : state) {
         tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f);

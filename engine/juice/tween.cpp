@@ -11,29 +11,29 @@ void Tween::Play() {
     system.Kill(handle_);
     Transform* t = target.TryGet();
     Entity& entity = t ? t->GetEntity() : GetEntity();
-    TweenSpec spec;
-    spec.property = property;
-    spec.kind = kind;
+    TweenSettings settings;
+    settings.property = property;
+    settings.kind = kind;
     if (property == TweenProperty::Color)
-        spec.value = Vector4(color.r, color.g, color.b, color.a);
+        settings.value = Vector4(color.r, color.g, color.b, color.a);
     else if (property == TweenProperty::Alpha)
-        spec.value = Vector4(alpha, 0.0f, 0.0f, 0.0f);
+        settings.value = Vector4(alpha, 0.0f, 0.0f, 0.0f);
     else
-        spec.value = Vector4(value, 0.0f);
-    spec.relative = relative;
-    spec.duration = duration;
-    spec.delay = delay;
-    spec.ease = ease;
-    spec.loops = loops;
-    spec.loopType = loopType;
-    spec.unscaledTime = unscaledTime;
-    spec.vibrato = vibrato;
+        settings.value = Vector4(value, 0.0f);
+    settings.relative = relative;
+    settings.duration = duration;
+    settings.delay = delay;
+    settings.ease = ease;
+    settings.loops = loops;
+    settings.loopType = loopType;
+    settings.unscaledTime = unscaledTime;
+    settings.vibrato = vibrato;
     Ref<Tween> self(this);
-    spec.onComplete = [self] {
+    settings.onComplete = [self] {
         if (Tween* tween = self.TryGet())
             tween->onComplete.Invoke();
     };
-    handle_ = system.Start(entity, std::move(spec));
+    handle_ = system.Start(entity, std::move(settings));
 }
 
 void Tween::Stop() {

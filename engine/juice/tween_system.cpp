@@ -33,7 +33,7 @@ void CollectGraphics(Entity& e, std::vector<std::pair<RefBase, float>>& out) {
 
 }  // namespace
 
-TweenHandle TweenSystem::Start(Entity& entity, TweenSpec spec, Material* material) {
+TweenHandle TweenSystem::Start(Entity& entity, TweenSettings settings, Material* material) {
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -44,11 +44,11 @@ TweenHandle TweenSystem::Start(Entity& entity, TweenSpec spec, Material* materia
     }
     Record& r = records_[index];
     r = Record{};
-    r.spec = std::move(spec);
-    r.spec.duration = std::max(0.0f, r.spec.duration);
-    r.spec.delay = std::max(0.0f, r.spec.delay);
+    r.settings = std::move(settings);
+    r.settings.duration = std::max(0.0f, r.settings.duration);
+    r.settings.delay = std::max(0.0f, r.settings.delay);
     r.entity = RefBase(&entity);
-    if (r.spec.property == TweenProperty::Color) {
+    if (r.settings.property == TweenProperty::Color) {
         if (!material) {
             if (auto* renderer = entity.GetComponent<Renderer>())
                 material = renderer->Material();
@@ -59,7 +59,7 @@ TweenHandle TweenSystem::Start(Entity& entity, TweenSpec spec, Material* materia
     r.live = true;
     ++running_;
     const TweenHandle handle{index, r.serial};
-    if (r.spec.delay <= 0.0f && !Begin(r))
+    if (r.settings.delay <= 0.0f && !Begin(r))
         Release(index);
     return handle;
 }
@@ -78,8 +78,8 @@ void TweenSystem::Kill(TweenHandle handle, bool complete) {
             Begin(r);
         if (r.started) {
             // Where the last loop ends: back at the start for a yoyo with an even count.
-            const bool back =
-                r.spec.loopType == TweenLoop::Yoyo && r.spec.loops > 0 && r.spec.loops % 2 == 0;
+            const bool back = r.settings.loopType == TweenLoop::Yoyo && r.settings.loops > 0 &&
+                              r.settings.loops % 2 == 0;
             Apply(r, back ? 0.0f : 1.0f, 1.0f);
         }
     }
@@ -98,7 +98,7 @@ void TweenSystem::Release(std::uint32_t index) {
     if (!r.live)
         return;
     r.live = false;
-    r.spec.onComplete = nullptr;
+    r.settings.onComplete = nullptr;
     r.graphics.clear();
     --running_;
     free_.push_back(index);
@@ -111,7 +111,7 @@ Vector4 TweenSystem::Read(Record& r, bool& ok) {
         return Vector4(0.0f);
     }
     Transform& t = entity->GetTransform();
-    switch (r.spec.property) {
+    switch (r.settings.property) {
         case TweenProperty::Position:
             return V4(t.LocalPosition());
         case TweenProperty::Scale:
@@ -139,7 +139,7 @@ void TweenSystem::Write(Record& r, const Vector4& v, bool& ok) {
         return;
     }
     Transform& t = entity->GetTransform();
-    switch (r.spec.property) {
+    switch (r.settings.property) {
         case TweenProperty::Position:
             t.SetLocalPosition(Vector3(v));
             return;
@@ -169,25 +169,25 @@ void TweenSystem::Write(Record& r, const Vector4& v, bool& ok) {
 
 bool TweenSystem::Begin(Record& r) {
     bool ok = true;
-    if (r.spec.property == TweenProperty::Alpha) {
+    if (r.settings.property == TweenProperty::Alpha) {
         if (auto* entity = static_cast<Entity*>(r.entity.GetObject()))
             CollectGraphics(*entity, r.graphics);
     }
     const Vector4 current = Read(r, ok);
     if (!ok)
         return false;
-    Vector4 value = r.spec.value;
-    if (r.spec.property != TweenProperty::Color && r.spec.property != TweenProperty::Alpha)
+    Vector4 value = r.settings.value;
+    if (r.settings.property != TweenProperty::Color && r.settings.property != TweenProperty::Alpha)
         value.w = 0.0f;
-    if (r.spec.property == TweenProperty::Alpha)
+    if (r.settings.property == TweenProperty::Alpha)
         value = Vector4(value.x, 0.0f, 0.0f, 0.0f);
-    switch (r.spec.kind) {
+    switch (r.settings.kind) {
         case TweenKind::To:
             r.start = current;
-            r.end = r.spec.relative ? current + value : value;
+            r.end = r.settings.relative ? current + value : value;
             break;
         case TweenKind::From:
-            r.start = r.spec.relative ? current + value : value;
+            r.start = r.settings.relative ? current + value : value;
             r.end = current;
             break;
         case TweenKind::Punch:
@@ -205,14 +205,14 @@ bool TweenSystem::Begin(Record& r) {
 bool TweenSystem::Apply(Record& r, float p, float linear) {
     bool ok = true;
     Vector4 v;
-    switch (r.spec.kind) {
+    switch (r.settings.kind) {
         case TweenKind::To:
         case TweenKind::From:
             v = r.start + (r.end - r.start) * p;
             break;
         case TweenKind::Punch: {
             // A damped ring: out along the amount, back through the rest, settling at it.
-            const float rings = static_cast<float>(std::max(1, r.spec.vibrato));
+            const float rings = static_cast<float>(std::max(1, r.settings.vibrato));
             const float wave = std::sin(linear * rings * kPi);
             v = r.start + r.end * (wave * (1.0f - linear));
             break;
@@ -240,31 +240,31 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
         Record& r = records_[i];
         if (!r.live)
             continue;
-        float dt = r.spec.unscaledTime ? unscaledDelta : scaledDelta;
+        float dt = r.settings.unscaledTime ? unscaledDelta : scaledDelta;
         if (!r.started) {
-            r.spec.delay -= dt;
-            if (r.spec.delay > 0.0f)
+            r.settings.delay -= dt;
+            if (r.settings.delay > 0.0f)
                 continue;
-            dt = -r.spec.delay;
+            dt = -r.settings.delay;
             if (!Begin(r)) {
                 Release(i);
                 continue;
             }
         }
         r.time += dt;
-        const float duration = r.spec.duration;
+        const float duration = r.settings.duration;
         bool done = false;
         float t;
         if (duration <= 0.0f) {
-            r.played = r.spec.loops < 0 ? r.played + 1 : std::max(1, r.spec.loops);
+            r.played = r.settings.loops < 0 ? r.played + 1 : std::max(1, r.settings.loops);
             t = 1.0f;
-            done = r.spec.loops >= 0;
+            done = r.settings.loops >= 0;
         } else {
-            while (r.time >= duration && (r.spec.loops < 0 || r.played < r.spec.loops)) {
+            while (r.time >= duration && (r.settings.loops < 0 || r.played < r.settings.loops)) {
                 r.time -= duration;
                 ++r.played;
             }
-            if (r.spec.loops >= 0 && r.played >= r.spec.loops) {
+            if (r.settings.loops >= 0 && r.played >= r.settings.loops) {
                 done = true;
                 t = 1.0f;
             } else {
@@ -273,20 +273,21 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
         }
         // Yoyo: odd loops run backwards; a finished yoyo ends where its last loop went.
         const int loopIndex = done ? r.played - 1 : r.played;
-        const bool backwards = r.spec.loopType == TweenLoop::Yoyo && (loopIndex % 2) == 1;
+        const bool backwards = r.settings.loopType == TweenLoop::Yoyo && (loopIndex % 2) == 1;
         const float linear = backwards ? 1.0f - t : t;
-        float eased = EaseValue(r.spec.ease, t);
+        float eased = EaseValue(r.settings.ease, t);
         if (backwards)
             eased = 1.0f - eased;
-        if (!Apply(
-                r, eased,
-                r.spec.kind == TweenKind::Punch || r.spec.kind == TweenKind::Shake ? t : linear)) {
+        if (!Apply(r, eased,
+                   r.settings.kind == TweenKind::Punch || r.settings.kind == TweenKind::Shake
+                       ? t
+                       : linear)) {
             Release(i);
             continue;
         }
         if (done) {
-            if (r.spec.onComplete)
-                finished_.push_back(std::move(r.spec.onComplete));
+            if (r.settings.onComplete)
+                finished_.push_back(std::move(r.settings.onComplete));
             Release(i);
         }
     }

@@ -37,7 +37,7 @@ enum class TweenProperty : int { Position = 0, Scale = 1, Rotation = 2, Color = 
 enum class TweenKind : int { To = 0, From = 1, Punch = 2, Shake = 3 };
 enum class TweenLoop : int { Restart = 0, Yoyo = 1 };
 
-struct TweenSpec {
+struct TweenSettings {
     TweenProperty property = TweenProperty::Position;
     TweenKind kind = TweenKind::To;
     // xyz for vectors, rgba for colour, x for alpha.
@@ -65,7 +65,7 @@ class TweenSystem final : public EngineModule {
 
     // Starts a tween of `entity` (of `material` for colour; nullptr: the entity's renderer's
     // own material).
-    TweenHandle Start(Entity& entity, TweenSpec spec, Material* material = nullptr);
+    TweenHandle Start(Entity& entity, TweenSettings settings, Material* material = nullptr);
     // Stops it where it is (`complete`: jumps to its end value first, without onComplete).
     void Kill(TweenHandle handle, bool complete = false);
     // Stops every tween of the entity.
@@ -80,7 +80,7 @@ class TweenSystem final : public EngineModule {
 
   private:
     struct Record {
-        TweenSpec spec;
+        TweenSettings settings;
         RefBase entity;
         RefBase material;
         std::uint32_t serial = 0;

@@ -64,8 +64,8 @@ TEST(EaseCurves, BackOvershootsAndBounceStaysInside) {
 class TweenTest : public EngineTest {
   protected:
     TweenSystem& Tweens() { return TweenSystem::Get(); }
-    TweenSpec Move(Vector3 to, float duration, Ease ease = Ease::Linear) {
-        TweenSpec s;
+    TweenSettings Move(Vector3 to, float duration, Ease ease = Ease::Linear) {
+        TweenSettings s;
         s.property = TweenProperty::Position;
         s.value = Vector4(to, 0.0f);
         s.duration = duration;
@@ -77,10 +77,10 @@ class TweenTest : public EngineTest {
 
 TEST_F(TweenTest, MovesAlongTheCurveAndStopsAtTheEnd) {
     Entity* e = Make();
-    TweenSpec spec = Move({10.0f, 0.0f, 0.0f}, 1.0f, Ease::InQuad);
+    TweenSettings settings = Move({10.0f, 0.0f, 0.0f}, 1.0f, Ease::InQuad);
     int completed = 0;
-    spec.onComplete = [&] { ++completed; };
-    const TweenHandle h = Tweens().Start(*e, spec);
+    settings.onComplete = [&] { ++completed; };
+    const TweenHandle h = Tweens().Start(*e, settings);
     Tweens().Advance(0.5f, 0.5f);
     EXPECT_NEAR(X(e), 2.5f, 1e-4f);
     EXPECT_TRUE(Tweens().IsRunning(h));
@@ -106,10 +106,10 @@ class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCa
 TEST_P(TweenLoops, RestartAndYoyoRepeatAsAsked) {
     const LoopCase& c = GetParam();
     Entity* e = Make();
-    TweenSpec spec = Move({4.0f, 0.0f, 0.0f}, 1.0f);
-    spec.loops = c.loops;
-    spec.loopType = c.type;
-    const TweenHandle h = Tweens().Start(*e, spec);
+    TweenSettings settings = Move({4.0f, 0.0f, 0.0f}, 1.0f);
+    settings.loops = c.loops;
+    settings.loopType = c.type;
+    const TweenHandle h = Tweens().Start(*e, settings);
     const float steps[4] = {0.25f, 1.0f, 1.0f, 8.0f};
     for (int i = 0; i < 4; ++i) {
         Tweens().Advance(steps[i], steps[i]);
@@ -132,9 +132,9 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsFrozen) {
     Entity* scaled = Make("Scaled");
     Entity* unscaled = Make("Unscaled");
     Tweens().Start(*scaled, Move({1.0f, 0.0f, 0.0f}, 1.0f));
-    TweenSpec spec = Move({1.0f, 0.0f, 0.0f}, 1.0f);
-    spec.unscaledTime = true;
-    Tweens().Start(*unscaled, spec);
+    TweenSettings settings = Move({1.0f, 0.0f, 0.0f}, 1.0f);
+    settings.unscaledTime = true;
+    Tweens().Start(*unscaled, settings);
     Time::SetTimeScale(0.0f);
     Frames(30, 1.0f / 60.0f);
     Time::SetTimeScale(1.0f);
@@ -145,7 +145,7 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsFrozen) {
 TEST_F(TweenTest, DelayRelativeAndFromReadTheValueWhenTheyStart) {
     Entity* e = Make();
     e->GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
-    TweenSpec by = Move({2.0f, 0.0f, 0.0f}, 1.0f);
+    TweenSettings by = Move({2.0f, 0.0f, 0.0f}, 1.0f);
     by.relative = true;
     by.delay = 0.5f;
     Tweens().Start(*e, by);
@@ -156,7 +156,7 @@ TEST_F(TweenTest, DelayRelativeAndFromReadTheValueWhenTheyStart) {
     Tweens().Advance(1.0f, 1.0f);
     EXPECT_FLOAT_EQ(X(e), 7.0f);
 
-    TweenSpec from = Move({0.0f, 0.0f, 0.0f}, 1.0f);
+    TweenSettings from = Move({0.0f, 0.0f, 0.0f}, 1.0f);
     from.kind = TweenKind::From;
     Tweens().Start(*e, from);
     EXPECT_FLOAT_EQ(X(e), 0.0f);
@@ -167,7 +167,7 @@ TEST_F(TweenTest, DelayRelativeAndFromReadTheValueWhenTheyStart) {
 TEST_F(TweenTest, PunchAndShakeComeBackToRest) {
     Entity* punched = Make("Punched");
     punched->GetTransform().SetLocalScale(Vector3(1.0f));
-    TweenSpec punch;
+    TweenSettings punch;
     punch.property = TweenProperty::Scale;
     punch.kind = TweenKind::Punch;
     punch.value = Vector4(0.5f, 0.5f, 0.5f, 0.0f);
@@ -175,7 +175,7 @@ TEST_F(TweenTest, PunchAndShakeComeBackToRest) {
     punch.vibrato = 3;
     Tweens().Start(*punched, punch);
     Entity* shaken = Make("Shaken");
-    TweenSpec shake = Move({0.3f, 0.3f, 0.0f}, 0.5f);
+    TweenSettings shake = Move({0.3f, 0.3f, 0.0f}, 0.5f);
     shake.kind = TweenKind::Shake;
     Tweens().Start(*shaken, shake);
     float biggest = 1.0f, farthest = 0.0f;
@@ -195,7 +195,7 @@ TEST_F(TweenTest, PunchAndShakeComeBackToRest) {
 
 TEST_F(TweenTest, ColourAndAlphaTweensReachMaterialsAndGraphics) {
     Entity* cube = CreatePrimitive(PrimitiveType::Cube);
-    TweenSpec paint;
+    TweenSettings paint;
     paint.property = TweenProperty::Color;
     paint.value = Vector4(1.0f, 0.0f, 0.0f, 1.0f);
     paint.duration = 1.0f;
@@ -210,7 +210,7 @@ TEST_F(TweenTest, ColourAndAlphaTweensReachMaterialsAndGraphics) {
     auto* back = panel->AddComponent<Image>();
     back->color.a = 0.5f;
     auto* icon = Make("Icon", &panel->GetTransform())->AddComponent<Image>();
-    TweenSpec fade;
+    TweenSettings fade;
     fade.property = TweenProperty::Alpha;
     fade.value = Vector4(0.0f);
     fade.duration = 1.0f;

@@ -67,4 +67,4 @@ class FlickSceneTest : public ck::test::EngineTest {
     ck::testing::ScratchFolder folder;
 };
 
-}  // namespace ck::physics_toys::test
+}  // namespace ck::flick_merge::test
