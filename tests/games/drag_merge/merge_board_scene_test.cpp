@@ -33,11 +33,15 @@
 #include "games/drag_merge/drag_and_drop/draggable_attribute.hpp"
 #include "games/drag_merge/drag_and_drop/placement_attributes.hpp"
 #include "games/drag_merge/merge/merge_attribute.hpp"
+#include "tests/support/bad_value_check.hpp"
 #include "tests/support/engine_fixture.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace ck::drag_merge::test {
 namespace {
+
+using ck::test::BadValueCase;
+using ck::test::ExpectTheSlipAtItsLine;
 
 using ::testing::HasSubstr;
 
@@ -300,34 +304,13 @@ TEST_F(MergeBoardSceneTest, BallsOfOneLevelMergeWhenTheyMeetAndTheFullSlotSendsO
 }
 
 // A designer's slip in a shipped file is reported with its line, and nothing runs.
-struct BadValueCase {
-    const char* file;
-    const char* good;
-    const char* bad;
-};
-
 class MergeBoardBadFileTest : public MergeBoardSceneTest,
                               public ::testing::WithParamInterface<BadValueCase> {};
 
 TEST_P(MergeBoardBadFileTest, ABadValueIsAProblemAtItsLine) {
-    const BadValueCase& c = GetParam();
-    const std::filesystem::path path = AssetRoot::Path() / "drag_merge" / "templates" / c.file;
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(c.good);
-    ASSERT_NE(at, std::string::npos) << c.good;
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-    ASSERT_TRUE(
-        AssetDatabase::Of(engine).CheckText(text, path.string(), AssetFileKind::Template).empty());
-    text.replace(at, std::strlen(c.good), c.bad);
-
-    const Problems problems =
-        AssetDatabase::Of(engine).CheckText(text, path.string(), AssetFileKind::Template);
-    ASSERT_FALSE(problems.empty());
-    for (const Problem& p : problems) {
-        EXPECT_EQ(p.line, line) << p.ToString();
-        EXPECT_EQ(p.file, path.string());
-    }
+    ExpectTheSlipAtItsLine(AssetDatabase::Of(engine),
+                           AssetRoot::Path() / "drag_merge" / "templates" / GetParam().file,
+                           GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,10 +31,14 @@
 #include "games/match3/services/match_service.hpp"
 #include "games/match3/turn/turn_actions.hpp"
 #include "tests/games/match3/match3_fixture.hpp"
+#include "tests/support/bad_value_check.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace ck::match3::test {
 namespace {
+
+using ck::test::BadValueCase;
+using ck::test::ExpectTheSlipAtItsLine;
 
 class BattleSceneTest : public ck::test::EngineTest {
   protected:
@@ -275,34 +279,12 @@ TEST_F(BattleSceneTest, ABotGameOfTwentyTurnsKeepsTheBoardWholeAfterEveryTurn) {
 }
 
 // A designer's slip in a shipped file is reported with its line, and nothing runs.
-struct BadValueCase {
-    const char* file;  // under assets/match3/
-    const char* good;
-    const char* bad;
-};
-
 class BattleBadFileTest : public BattleSceneTest,
                           public ::testing::WithParamInterface<BadValueCase> {};
 
 TEST_P(BattleBadFileTest, ABadValueIsAProblemAtItsLine) {
-    const BadValueCase& c = GetParam();
-    const std::filesystem::path path = AssetRoot::Path() / "match3" / c.file;
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(c.good);
-    ASSERT_NE(at, std::string::npos) << c.good;
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-    const AssetFileKind kind = AssetFileKindOf(path);
-    AssetDatabase& db = AssetDatabase::Of(engine);
-    ASSERT_TRUE(db.CheckText(text, path.string(), kind).empty());
-    text.replace(at, std::strlen(c.good), c.bad);
-
-    const Problems problems = db.CheckText(text, path.string(), kind);
-    ASSERT_FALSE(problems.empty());
-    for (const Problem& p : problems) {
-        EXPECT_EQ(p.line, line) << p.ToString();
-        EXPECT_EQ(p.file, path.string());
-    }
+    ExpectTheSlipAtItsLine(AssetDatabase::Of(engine),
+                           AssetRoot::Path() / "match3" / GetParam().file, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

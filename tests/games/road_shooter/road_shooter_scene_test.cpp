@@ -39,10 +39,14 @@
 #include "games/road_shooter/systems/buy_part_system.hpp"
 #include "games/road_shooter/systems/level_generate_system.hpp"
 #include "monetization/analytics/telemetry_system.hpp"
+#include "tests/support/bad_value_check.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace ck::road_shooter::test {
 namespace {
+
+using ck::test::BadValueCase;
+using ck::test::ExpectTheSlipAtItsLine;
 
 class RoadShooterSceneTest : public ck::test::EngineTest {
   protected:
@@ -262,7 +266,8 @@ TEST_P(RoadShooterRoundTest, AScriptedRoundBuildsDrivesWinsAndRestarts) {
     EXPECT_EQ(Money().Data()->money, 70 + earned);
     EXPECT_EQ(Find("HUD/Safe Area/Money/Amount")->GetComponent<Text>()->GetText(),
               std::to_string(70 + earned));
-    EXPECT_EQ(Find("HUD/Safe Area/Build Panel/Next Part/Price")->GetComponent<Text>()->GetText(), "10")
+    EXPECT_EQ(Find("HUD/Safe Area/Build Panel/Next Part/Price")->GetComponent<Text>()->GetText(),
+              "10")
         << "purchases are counted per scene";
     EXPECT_EQ(PartOn("Gun Slot R"), nullptr);
     EXPECT_EQ(LevelGenerateSystem::ChunkCount(), 4);
@@ -365,34 +370,12 @@ INSTANTIATE_TEST_SUITE_P(
             1280, 720, "build_and_drive_landscape.json", {602, 331}, {678, 331}, {682, 267}}));
 
 // A designer's slip in a shipped file is reported at its line, and nothing runs.
-struct BadValueCase {
-    const char* file;  // under assets/road_shooter/
-    const char* good;
-    const char* bad;
-};
-
 class RoadShooterBadFileTest : public RoadShooterSceneTest,
                                public ::testing::WithParamInterface<BadValueCase> {};
 
 TEST_P(RoadShooterBadFileTest, ABadValueIsAProblemAtItsLine) {
-    const BadValueCase& c = GetParam();
-    const std::filesystem::path path = AssetRoot::Path() / "road_shooter" / c.file;
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(c.good);
-    ASSERT_NE(at, std::string::npos) << c.good;
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-    const AssetFileKind kind = AssetFileKindOf(path);
-    AssetDatabase& db = AssetDatabase::Of(engine);
-    ASSERT_TRUE(db.CheckText(text, path.string(), kind).empty());
-    text.replace(at, std::strlen(c.good), c.bad);
-
-    const Problems problems = db.CheckText(text, path.string(), kind);
-    ASSERT_FALSE(problems.empty());
-    for (const Problem& p : problems) {
-        EXPECT_EQ(p.line, line) << p.ToString();
-        EXPECT_EQ(p.file, path.string());
-    }
+    ExpectTheSlipAtItsLine(AssetDatabase::Of(engine),
+                           AssetRoot::Path() / "road_shooter" / GetParam().file, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

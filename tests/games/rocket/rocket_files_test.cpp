@@ -11,16 +11,14 @@
 
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/asset_root.hpp"
+#include "tests/support/bad_value_check.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace ck::rocket::test {
 namespace {
 
-struct BadValueCase {
-    const char* file;  // under assets/rocket/
-    const char* good;
-    const char* bad;
-};
+using ck::test::BadValueCase;
+using ck::test::ExpectTheSlipAtItsLine;
 
 class RocketBadFileTest : public ck::test::EngineTest,
                           public ::testing::WithParamInterface<BadValueCase> {
@@ -32,24 +30,8 @@ class RocketBadFileTest : public ck::test::EngineTest,
 };
 
 TEST_P(RocketBadFileTest, ABadValueIsAProblemAtItsLine) {
-    const BadValueCase& c = GetParam();
-    const std::filesystem::path path = AssetRoot::Path() / "rocket" / c.file;
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(c.good);
-    ASSERT_NE(at, std::string::npos) << c.good;
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-    const AssetFileKind kind = AssetFileKindOf(path);
-    AssetDatabase& db = AssetDatabase::Of(engine);
-    ASSERT_TRUE(db.CheckText(text, path.string(), kind).empty());
-    text.replace(at, std::strlen(c.good), c.bad);
-
-    const Problems problems = db.CheckText(text, path.string(), kind);
-    ASSERT_FALSE(problems.empty());
-    for (const Problem& p : problems) {
-        EXPECT_EQ(p.line, line) << p.ToString();
-        EXPECT_EQ(p.file, path.string());
-    }
+    ExpectTheSlipAtItsLine(AssetDatabase::Of(engine),
+                           AssetRoot::Path() / "rocket" / GetParam().file, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
