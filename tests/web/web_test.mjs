@@ -4,8 +4,9 @@
 //
 // CASE is launcher (tap through the launcher into a scene and back), scenes (every scene of
 // the build list runs without an error and draws), saves (a preference written by the game
-// survives a reload) or playable (export, size, tap to start, call to action through an ad
-// container and without one). Pictures are judged by the colours of
+// survives a reload), sound (silent until the first tap, then the game's sounds reach the
+// speakers) or playable (export, size, tap to start, call to action through an ad container
+// and without one). Pictures are judged by the colours of
 // regions of a screenshot. Exits 77 (skipped) when the web build or the test driver is absent.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -291,6 +292,81 @@ async function testSaves(browser, base) {
   await page.context().close();
 }
 
+// What reaches the speakers: every audio context the page makes, and each block its sound
+// nodes hand to the browser, with the loudest sample in it. Once the program has drawn 30
+// frames the page notes the contexts' states itself and says "ck-settled": anything the test
+// driver evaluates counts as a user gesture for the browser, so nothing is asked before.
+const EARS = `
+  window.ckEars = { contexts: [], blocks: 0, loudBlocks: 0, peak: 0, firstLoudAt: null,
+                    tappedAt: null };
+  addEventListener("pointerdown", () => { ckEars.tappedAt ??= performance.now(); }, true);
+  const make = AudioContext.prototype.createScriptProcessor;
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+  AudioContext.prototype.createScriptProcessor = function (...a) {
+    if (!ckEars.contexts.includes(this)) ckEars.contexts.push(this);
+    const node = make.apply(this, a);
+    Object.defineProperty(node, "onaudioprocess", {
+      get() { return handler.get.call(node); },
+      set(fn) {
+        handler.set.call(node, function (e) {
+          fn.call(this, e);
+          let peak = 0;
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+            for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+          ckEars.blocks++;
+          if (peak > 0.01) {
+            ckEars.loudBlocks++;
+            if (ckEars.firstLoudAt === null) ckEars.firstLoudAt = performance.now();
+          }
+          ckEars.peak = Math.max(ckEars.peak, peak);
+        });
+      },
+    });
+    return node;
+  };
+  const settle = setInterval(() => {
+    if (!window.ckStats || window.ckStats.frames < 30) return;
+    clearInterval(settle);
+    ckEars.settled = { states: ckEars.contexts.map((c) => c.state), blocks: ckEars.blocks,
+                       loudBlocks: ckEars.loudBlocks,
+                       activated: navigator.userActivation.hasBeenActive };
+    console.log("ck-settled");
+  }, 50);
+`;
+
+// The mass destruction toy answers every tap on the town with a click: before any tap the
+// browser holds the page's sound and nothing is heard; the first tap lets it run, and that
+// tap's own click is heard.
+async function testSound(browser, base) {
+  const page = await newPhone(browser, EARS);
+  const settled = page.waitForEvent("console", { predicate: (m) => m.text() === "ck-settled",
+                                                 timeout: 60000 });
+  await page.goto(`${base}/index.html?scene=physics_toys/mass_destruction`);
+  await settled;
+  const before = await page.evaluate(() => ckEars.settled);
+  check(!before.activated, "the page had no gesture before the tap");
+  check(JSON.stringify(before.states) === '["suspended"]',
+        `one audio context, held before the first tap (${before.states})`);
+  check(before.loudBlocks === 0, `nothing heard before it (${before.loudBlocks} loud blocks)`);
+
+  await page.touchscreen.tap(360, 900);
+  let heard = true;
+  try {
+    await page.waitForFunction(() => ckEars.loudBlocks > 0, null, { timeout: 5000 });
+  } catch {
+    heard = false;
+  }
+  const after = await page.evaluate(() => ({
+    states: ckEars.contexts.map((c) => c.state), blocks: ckEars.blocks, peak: ckEars.peak,
+    delay: ckEars.firstLoudAt - ckEars.tappedAt }));
+  check(JSON.stringify(after.states) === '["running"]', `running after the tap (${after.states})`);
+  check(after.blocks > before.blocks, `the program feeds the speakers (${after.blocks} blocks)`);
+  check(heard && after.peak > 0.05, `the tap's click is heard (peak ${after.peak.toFixed(2)}` +
+        (heard ? `, handed to the browser ${after.delay.toFixed(0)} ms after the tap)` : ")"));
+  await shot(page, "sound.png");
+  await page.context().close();
+}
+
 // A fake ad container: mraid with a ready event, and the network hooks, recording calls.
 const MRAID = `
   window.ckCalls = [];
@@ -379,8 +455,9 @@ try {
   if (testCase === "launcher") await testLauncher(browser, base);
   else if (testCase === "scenes") await testScenes(browser, base);
   else if (testCase === "saves") await testSaves(browser, base);
+  else if (testCase === "sound") await testSound(browser, base);
   else if (testCase === "playable") await testPlayable(browser);
-  else throw new Error(`unknown case '${testCase}' (launcher, scenes, saves or playable)`);
+  else throw new Error(`unknown case '${testCase}' (launcher, scenes, saves, sound or playable)`);
 } catch (e) {
   check(false, `${testCase}: ${e.stack || e}`);
 } finally {
