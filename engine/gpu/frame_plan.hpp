@@ -106,6 +106,8 @@ struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
     int meshBatches = 0;
+    // Triangles of the meshes drawn by the cameras (not the shadow pass).
+    int meshTriangles = 0;
     int culled = 0;
     int quadVertices = 0;
     int uiGraphics = 0;

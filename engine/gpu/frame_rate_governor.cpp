@@ -21,6 +21,20 @@ RenderQuality FrameRateGovernor::QualityAt(int level) {
     return q;
 }
 
+RenderQuality FrameRateGovernor::QualityAt(int level, const RenderQuality& start) {
+    RenderQuality q = QualityAt(level);
+    q.maxShadowResolution = std::min(q.maxShadowResolution, start.maxShadowResolution);
+    q.softShadows = q.softShadows && start.softShadows;
+    q.shadows = q.shadows && start.shadows;
+    if (start.maxParticlesPerSystem > 0)
+        q.maxParticlesPerSystem =
+            q.maxParticlesPerSystem > 0
+                ? std::min(q.maxParticlesPerSystem, start.maxParticlesPerSystem)
+                : start.maxParticlesPerSystem;
+    q.detailScale = std::min(q.detailScale, start.detailScale);
+    return q;
+}
+
 void FrameRateGovernor::Restart(double now) {
     started_ = true;
     settleUntil_ = now + options_.settle;

@@ -19,6 +19,9 @@ struct RenderQuality {
     bool shadows = true;
     // Particles drawn per system at most (evenly picked from those alive); 0: no cap.
     int maxParticlesPerSystem = 0;
+    // Round primitives pick their facet count as if they covered this share of their size
+    // on screen: under 1 they go coarser sooner (fewer triangles for a software rasterizer).
+    float detailScale = 1.0f;
 
     bool operator==(const RenderQuality&) const = default;
 };
@@ -50,6 +53,8 @@ class FrameRateGovernor {
     int Level() const { return level_; }
     RenderQuality Quality() const { return QualityAt(level_); }
     static RenderQuality QualityAt(int level);
+    // QualityAt(level) over a starting quality: the lower of the two in each setting.
+    static RenderQuality QualityAt(int level, const RenderQuality& start);
     // The last step down, as the log says it.
     const std::string& Message() const { return message_; }
     // Starts watching afresh (a new scene), keeping the level reached.

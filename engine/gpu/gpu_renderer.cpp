@@ -213,6 +213,7 @@ bool GpuRenderer::EnsureGpu() {
     glUseProgram(0);
     gpu->textures.CreateBuiltIns();
     gpu->world.SetParticleCap(quality_.maxParticlesPerSystem);
+    gpu->world.SetDetailScale(quality_.detailScale);
     glGenBuffers(1, &gpu->instanceBuffer);
     glGenVertexArrays(1, &gpu->emptyVao);
     gpu_ = std::move(gpu);
@@ -255,8 +256,10 @@ void GpuRenderer::Resize(int width, int height) {
 
 void GpuRenderer::SetQuality(const RenderQuality& quality) {
     quality_ = quality;
-    if (gpu_)
+    if (gpu_) {
         gpu_->world.SetParticleCap(quality.maxParticlesPerSystem);
+        gpu_->world.SetDetailScale(quality.detailScale);
+    }
 }
 
 void GpuRenderer::OnRender() {

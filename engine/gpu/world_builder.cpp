@@ -209,6 +209,7 @@ void WorldBuilder::BuildCamera(const Camera& camera, CameraPass& pass, FramePlan
         plan.instances.push_back(opaqueInstances_[item.instance]);
         ++plan.batches.back().count;
         ++batchDepths_.back().second.count;
+        stats.meshTriangles += item.mesh->indexCount / 3;
     }
     std::stable_sort(batchDepths_.begin(), batchDepths_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -254,7 +255,8 @@ void WorldBuilder::CollectMesh(const Renderer& r, const Camera& camera, FramePla
     }
     // Round primitives far away are drawn with fewer facets.
     const float depth = std::max(glm::dot(center - cameraPosition_, cameraForward_), 1e-3f);
-    const float pixels = 2.0f * radius * pixelsPerUnitAtOne_ / (camera.orthographic ? 1.0f : depth);
+    const float pixels =
+        detailScale_ * 2.0f * radius * pixelsPerUnitAtOne_ / (camera.orthographic ? 1.0f : depth);
     GpuMesh* gpu = meshes_.Get(PrimitiveDetailFor(*mesh, pixels));
     if (!gpu)
         return;
@@ -334,7 +336,7 @@ void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texe
                                                         lightViewProj[2][1]));
         if (clip.x + rx < -1.0f || clip.x - rx > 1.0f || clip.y + ry < -1.0f || clip.y - ry > 1.0f)
             continue;
-        const float pixels = 2.0f * c.radius / std::max(texelWorld, 1e-5f);
+        const float pixels = detailScale_ * 2.0f * c.radius / std::max(texelWorld, 1e-5f);
         GpuMesh* gpu = meshes_.Get(PrimitiveDetailFor(*c.mesh, pixels));
         if (!gpu)
             continue;
@@ -400,6 +402,7 @@ void WorldBuilder::EmitTransparent(const TransparentItem& item, FramePlan& plan,
         }
         plan.instances.push_back(transparentInstances_[item.instance]);
         ++stats.meshInstances;
+        stats.meshTriangles += item.mesh->indexCount / 3;
         return;
     }
     // Quads: continue the previous quad step, or start one.

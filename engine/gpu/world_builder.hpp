@@ -48,6 +48,9 @@ class WorldBuilder {
 
     // Particles drawn per system at most, evenly picked from those alive; 0 draws them all.
     void SetParticleCap(int cap) { particleCap_ = cap > 0 ? cap : 0; }
+    // Share of their on-screen size by which round primitives choose their facets (1: as
+    // they are; less: coarser).
+    void SetDetailScale(float scale) { detailScale_ = scale > 0.0f ? scale : 1.0f; }
 
   private:
     struct Caster {
@@ -112,6 +115,7 @@ class WorldBuilder {
     std::vector<MeshInstance> opaqueInstances_;
     std::vector<std::pair<float, MeshBatch>> batchDepths_;
     int particleCap_ = 0;
+    float detailScale_ = 1.0f;
     std::vector<TransparentItem> transparent_;
     std::vector<MeshInstance> transparentInstances_;
     std::vector<Vector3> ribbonPoints_;

@@ -30,6 +30,14 @@ gpu::FrameRateGovernor::Options Pace(int refresh) {
 
 }  // namespace
 
+gpu::RenderQuality PlatformStartQuality() {
+    gpu::RenderQuality quality;
+#ifdef __EMSCRIPTEN__
+    quality.detailScale = 0.4f;
+#endif
+    return quality;
+}
+
 struct WindowLoop::Running {
     explicit Running(Window& window, int refresh)
         : pump(window), clock(refresh), governor(Pace(refresh)), refresh(refresh) {}
@@ -80,6 +88,7 @@ void WindowLoop::Start() {
     gpu::GpuRenderer& renderer = gpu::GpuRenderer::Get();
     const glm::ivec2 drawable = window_.DrawableSize();
     renderer.AttachToWindow(drawable.x, drawable.y);
+    renderer.SetQuality(gpu::FrameRateGovernor::QualityAt(0, options_.startQuality));
     if (options_.sound) {
         running_->audio = &AudioOutput::Get();
         running_->audio->Open();
@@ -112,7 +121,8 @@ bool WindowLoop::Frame() {
 
     const double delta = r.clock.Tick();
     if (options_.adaptQuality && !paused_ && r.governor.Observe(FrameClock::Now(), delta)) {
-        renderer.SetQuality(r.governor.Quality());
+        renderer.SetQuality(
+            gpu::FrameRateGovernor::QualityAt(r.governor.Level(), options_.startQuality));
         Log::Info(r.governor.Message());
     }
     if (frameHook_)

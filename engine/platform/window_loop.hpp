@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/gpu/frame_rate_governor.hpp"
 #include "engine/input/key_code.hpp"
 
 namespace ck {
@@ -18,6 +19,10 @@ class Engine;
 namespace ck::platform {
 
 class Window;
+
+// The platform's starting quality: full on the desktop. In the browser round shapes go
+// coarser sooner, since WebGL there often runs on the CPU, where triangles cost most.
+gpu::RenderQuality PlatformStartQuality();
 
 struct LoopOptions {
     bool showFrameRate = false;
@@ -30,6 +35,8 @@ struct LoopOptions {
     // When frames stay slower than the display's rate, the renderer leaves out what costs
     // most (see FrameRateGovernor), saying so in the log.
     bool adaptQuality = true;
+    // What the renderer draws at from the start; the governor only lowers it.
+    gpu::RenderQuality startQuality = PlatformStartQuality();
 };
 
 class WindowLoop {

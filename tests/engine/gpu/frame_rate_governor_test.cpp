@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,32 @@ TEST(FrameRateGovernorTest, LevelsLeaveOutShadowDetailThenShadowsThenParticles) 
     const RenderQuality capped = FrameRateGovernor::QualityAt(4);
     EXPECT_FALSE(capped.shadows);
     EXPECT_GT(capped.maxParticlesPerSystem, 0);
+}
+
+// A platform that starts lower (the browser's coarser round shapes, say) stays at least that
+// low at every level, and the levels still take away what they take.
+TEST(FrameRateGovernorTest, EachLevelIsNoBetterThanTheStartingQuality) {
+    RenderQuality start;
+    start.detailScale = 0.4f;
+    start.maxShadowResolution = 256;
+    start.maxParticlesPerSystem = 100;
+    for (int level = 0; level < FrameRateGovernor::kLevels; ++level) {
+        const RenderQuality alone = FrameRateGovernor::QualityAt(level);
+        const RenderQuality q = FrameRateGovernor::QualityAt(level, start);
+        EXPECT_FLOAT_EQ(q.detailScale, 0.4f) << level;
+        EXPECT_EQ(q.maxShadowResolution, 256) << level;
+        EXPECT_EQ(q.softShadows, alone.softShadows) << level;
+        EXPECT_EQ(q.shadows, alone.shadows) << level;
+        EXPECT_EQ(q.maxParticlesPerSystem, alone.maxParticlesPerSystem > 0
+                                               ? std::min(alone.maxParticlesPerSystem, 100)
+                                               : 100)
+            << level;
+    }
+    // Starting at full quality changes nothing.
+    for (int level = 0; level < FrameRateGovernor::kLevels; ++level)
+        EXPECT_EQ(FrameRateGovernor::QualityAt(level, RenderQuality{}),
+                  FrameRateGovernor::QualityAt(level))
+            << level;
 }
 
 TEST(FrameRateGovernorTest, SlowFramesStepDownOneLevelAWindowUntilTheLast) {

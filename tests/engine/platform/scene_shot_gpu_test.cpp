@@ -2,6 +2,7 @@
 // small changes to shading or text rasterising do not break them.
 #include <gtest/gtest.h>
 
+#include "engine/mesh/primitive_mesh.hpp"
 #include "engine/render/volume.hpp"
 #include "tests/engine/platform/gpu_fixture.hpp"
 
@@ -140,6 +141,36 @@ TEST_F(SceneShotTest, ThousandsOfCubesDrawAsOneInstancedBatchWithoutAllocating) 
     EXPECT_GT(stats.meshInstances, 500);
     Shot(1);
     EXPECT_EQ(Renderer().Stats().growths, 0) << "a steady scene should reuse its buffers";
+}
+
+// A sphere about 120 pixels across is drawn with all its facets; a detail scale under 1 makes
+// the renderer draw it as if it were that much smaller, with a coarser mesh, in the same place.
+TEST_F(SceneShotTest, TheDetailScaleDrawsRoundShapesWithFewerFacets) {
+    Camera* camera = MakeCamera({0.0f, 0.0f, -3.0f}, Vector3(0.0f), CameraClearFlags::SolidColor);
+    camera->backgroundColor = Color::black;
+    MakeSun();
+    MakeShape(PrimitiveType::Sphere, Color::white, Vector3(0.0f));
+    auto triangles = [](int level) {
+        return static_cast<int>(
+                   BuildPrimitiveMesh(PrimitiveType::Sphere, level)->Triangles().size()) /
+               3;
+    };
+    struct Case {
+        float scale;
+        int level;
+    };
+    for (const Case c : {Case{1.0f, 0}, Case{0.5f, 1}, Case{0.2f, 2}, Case{0.1f, 3}}) {
+        gpu::RenderQuality quality;
+        quality.detailScale = c.scale;
+        Renderer().SetQuality(quality);
+        const gpu::Image shot = Shot();
+        EXPECT_EQ(Renderer().Stats().meshTriangles, triangles(c.level)) << "scale " << c.scale;
+        const Vector3 middle = camera->WorldToScreenPoint(Vector3(0.0f));
+        const Rgba8 p = shot.AtScreen(static_cast<int>(middle.x), static_cast<int>(middle.y));
+        EXPECT_GT(p.r + p.g + p.b, 200) << "the sphere is drawn at scale " << c.scale;
+    }
+    EXPECT_GT(triangles(0), 3 * triangles(1));
+    Renderer().SetQuality(gpu::RenderQuality{});
 }
 
 TEST_F(SceneShotTest, ObjectsOutsideTheViewAreCulledAndLayersMaskedOut) {
