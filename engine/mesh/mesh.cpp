@@ -108,6 +108,8 @@ void Mesh::OnLoaded() {
             triangles_ = shape->triangles_;
             bounds_ = shape->bounds_;
             ++version_;
+            shape_ = i;
+            shapeVersion_ = version_;
             return;
         }
     }

@@ -54,6 +54,10 @@ class Mesh : public Asset {
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
     // Bumped on every change, so GPU buffers and collision shapes know to rebuild.
     std::uint32_t Version() const { return version_; }
+    // The built-in shape (a PrimitiveType) this mesh took from `primitive` and still is,
+    // unchanged since; -1 otherwise. Far away it may be drawn with the shape's coarser
+    // versions, as the built-in meshes are.
+    int BuiltInShape() const { return shapeVersion_ == version_ ? shape_ : -1; }
 
   private:
     std::vector<Vector3> vertices_;
@@ -62,6 +66,8 @@ class Mesh : public Asset {
     std::vector<std::uint32_t> triangles_;
     Bounds bounds_;
     std::uint32_t version_ = 0;
+    int shape_ = -1;
+    std::uint32_t shapeVersion_ = 0;
 };
 
 }  // namespace ck

@@ -79,7 +79,8 @@ int RenderWorld::PrimitiveTypeOf(const Mesh* mesh) const {
         if (mesh && primitives_[i][0].get() == mesh)
             return i;
     }
-    return -1;
+    // Scene files name built-in shapes through meshes of their own.
+    return mesh ? mesh->BuiltInShape() : -1;
 }
 
 Material* RenderWorld::MakeDefault(std::unique_ptr<Material>& slot, const char* name,

@@ -98,7 +98,8 @@ class RenderWorld final : public EngineModule {
     // --- Shared assets. ---
     // The primitive mesh of that type (at a level of detail), made once per engine.
     Mesh* Primitive(PrimitiveType type, int level = 0);
-    // Which shared primitive `mesh` is (at level 0), or -1.
+    // Which primitive `mesh` is: a shared one (at level 0), or a mesh that took a built-in
+    // shape from a file and is unchanged since; -1 otherwise.
     int PrimitiveTypeOf(const Mesh* mesh) const;
     // What a renderer without a material of its own draws with.
     Material* DefaultMaterial();

@@ -173,6 +173,47 @@ TEST_F(SceneShotTest, TheDetailScaleDrawsRoundShapesWithFewerFacets) {
     Renderer().SetQuality(gpu::RenderQuality{});
 }
 
+// Scene files name their spheres through meshes of their own ({"primitive": "Sphere"}): far
+// away those go coarser like the built-in ones, until their geometry is changed in code.
+TEST_F(SceneShotTest, ASphereReadFromAFileGoesCoarserFarAwayUntilItIsChanged) {
+    MakeCamera({0.0f, 0.0f, -3.0f}, Vector3(0.0f), CameraClearFlags::SolidColor);
+    MakeSun();
+    Entity* ball = MakeShape(PrimitiveType::Sphere, Color::white, Vector3(0.0f, 0.0f, 30.0f));
+    auto mesh = std::make_unique<Mesh>();
+    mesh->primitive = "Sphere";
+    mesh->OnLoaded();
+    Mesh* own = RenderWorld::Get().Adopt(std::move(mesh), &scene());
+    ball->GetComponent<MeshFilter>()->mesh = own;
+    const int full = static_cast<int>(own->Triangles().size()) / 3;
+
+    Shot();
+    EXPECT_LT(Renderer().Stats().meshTriangles, full);
+    EXPECT_GT(Renderer().Stats().meshTriangles, 0);
+
+    own->SetVertices(own->Vertices());
+    Shot();
+    EXPECT_EQ(Renderer().Stats().meshTriangles, full);
+}
+
+// Text sizes are baked into the glyph atlas as they are first asked for; one first used after
+// the atlas went to the GPU must still arrive there, and the older size stays intact.
+TEST_F(SceneShotTest, ATextSizeFirstUsedLaterStillDraws) {
+    Camera* camera = MakeCamera({0.0f, 0.0f, -5.0f}, Vector3(0.0f), CameraClearFlags::SolidColor);
+    camera->backgroundColor = Color::white;
+    Canvas* canvas = MakeOverlayCanvas();
+    MakeLabel(canvas, "SCORE 42", {16.0f, 180.0f}, {200.0f, 40.0f}, 28);
+    const gpu::Image before = Shot();
+    const int first = CountPixels(before, 16, 180, 216, 220, Dark);
+    ASSERT_GT(first, 150);
+    EXPECT_EQ(CountPixels(before, 16, 40, 316, 140, Dark), 0);
+
+    MakeLabel(canvas, "LEVEL 7", {16.0f, 40.0f}, {300.0f, 100.0f}, 61);
+    const gpu::Image after = Shot();
+    EXPECT_GT(CountPixels(after, 16, 40, 316, 140, Dark), 2 * first)
+        << "the new, larger size's glyphs are missing";
+    EXPECT_EQ(CountPixels(after, 16, 180, 216, 220, Dark), first);
+}
+
 TEST_F(SceneShotTest, ObjectsOutsideTheViewAreCulledAndLayersMaskedOut) {
     Camera* camera = MakeCamera({0.0f, 0.0f, -5.0f});
     MakeShape(PrimitiveType::Cube, Color::red, {0.0f, 0.0f, 0.0f});
