@@ -45,7 +45,16 @@ struct FontLibrary::Page {
     stbtt_pack_context pack{};
     bool packing = false;
     bool dirty = true;
+    // Rows written since the last upload, [top, bottom): a new size re-sends only its own
+    // glyphs' rows, not the whole page (megabytes for a software GL).
+    int dirtyTop = 0;
+    int dirtyBottom = kPageSize;
     GLuint texture = 0;
+    void Touch(int top, int bottom) {
+        dirtyTop = dirty ? std::min(dirtyTop, top) : top;
+        dirtyBottom = dirty ? std::max(dirtyBottom, bottom) : bottom;
+        dirty = true;
+    }
     ~Page() {
         if (packing)
             stbtt_PackEnd(&pack);
@@ -169,12 +178,21 @@ bool FontLibrary::Bake(BakedSize& size) {
     // Try the newest page; a size that does not fit there goes on a fresh one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         Page& page = (attempt == 0 && !pages_.empty()) ? *pages_.back() : NewPage();
-        if (stbtt_PackFontRanges(&page.pack, face->data.data(), 0, ranges, 3)) {
-            page.dirty = true;
+        const bool fits = stbtt_PackFontRanges(&page.pack, face->data.data(), 0, ranges, 3);
+        if (fits) {
+            int top = kPageSize, bottom = 0;
+            for (const stbtt_packedchar& c : chars) {
+                if (c.y1 <= c.y0)
+                    continue;
+                top = std::min(top, static_cast<int>(c.y0) + kReservedRows);
+                bottom = std::max(bottom, static_cast<int>(c.y1) + kReservedRows);
+            }
+            if (bottom > top)
+                page.Touch(top, bottom);
             size.page = static_cast<int>(pages_.size()) - 1;
             break;
         }
-        page.dirty = true;
+        // What a failed pack wrote belongs to no glyph: nothing to send.
         if (attempt == 1)
             return false;
     }
@@ -243,7 +261,8 @@ void FontLibrary::Upload() {
     for (auto& page : pages_) {
         if (!page->dirty && page->texture)
             continue;
-        if (!page->texture) {
+        const bool fresh = !page->texture;
+        if (fresh) {
             glGenTextures(1, &page->texture);
             glBindTexture(GL_TEXTURE_2D, page->texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -254,8 +273,16 @@ void FontLibrary::Upload() {
             glBindTexture(GL_TEXTURE_2D, page->texture);
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     page->pixels.data());
+        if (fresh) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         page->pixels.data());
+        } else if (page->dirtyBottom > page->dirtyTop) {
+            const int top = std::clamp(page->dirtyTop, 0, kPageSize);
+            const int bottom = std::clamp(page->dirtyBottom, top, kPageSize);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, kPageSize, bottom - top, GL_RED,
+                            GL_UNSIGNED_BYTE,
+                            page->pixels.data() + static_cast<std::size_t>(top) * kPageSize);
+        }
         page->dirty = false;
     }
 }
