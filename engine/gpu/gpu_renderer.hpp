@@ -56,6 +56,12 @@ class GpuRenderer final : public EngineModule {
     void Detach();
     bool Attached() const { return mode_ != Mode::kDetached; }
     bool Offscreen() const { return mode_ == Mode::kOffscreen; }
+    // Whether the current engine shows its frames in a window, where a person plays: false
+    // headless and offscreen, where bots play by themselves.
+    static bool InWindow() {
+        const GpuRenderer* renderer = Engine::Current().FindModule<GpuRenderer>();
+        return renderer && renderer->mode_ == Mode::kWindow;
+    }
     // The window's drawable size changed.
     void Resize(int width, int height);
     glm::ivec2 SurfaceSize() const { return {width_, height_}; }
