@@ -413,6 +413,7 @@ void GpuRenderer::BuildPlan() {
         if (batch.rootCanvas->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay)
             g.ui.EmitBatch(batch, 1.0f, true, stats_);
     }
+    g.ui.EmitOverlayDrawing(overlayDrawing_);
     g.ui.EmitOverlayText(overlayText_, Screen::Size());
     plan.overlayLast = static_cast<std::uint32_t>(g.quads.CommandCount());
     plan.overlayProj = glm::ortho(0.0f, static_cast<float>(Screen::Width()), 0.0f,
