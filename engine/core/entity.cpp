@@ -50,12 +50,15 @@ Component* Entity::Attach(std::unique_ptr<Component> owned) {
             Engine::Guard(c, [&] { c->Awake(); });
             if (c->enabled_ && !c->callbacksEnabled_ && !c->IsDestroyPending() && c->entity_ &&
                 activeInHierarchy_) {
-                c->callbacksEnabled_ = true;
+                c->SetCallbacksEnabled(true);
                 Engine::Guard(c, [&] { c->OnEnable(); });
                 Engine::Current().QueueStart(*c);
             }
         } else if (scene_->Batching()) {
-            scene_->pendingWake_.push_back(this);
+            // Components of one entity arrive together: list the entity once for them.
+            auto& pending = scene_->pendingWake_;
+            if (pending.empty() || pending.back() != this)
+                pending.push_back(this);
         }
     }
     return c;
@@ -161,7 +164,7 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
                     Engine::Current().Routines().StopAll(*c);
                 c->ClearInvokes();
                 if (c->callbacksEnabled_) {
-                    c->callbacksEnabled_ = false;
+                    c->SetCallbacksEnabled(false);
                     Engine::Guard(c, [&] { c->OnDisable(); });
                 }
                 if (!alive.Alive())
@@ -199,7 +202,7 @@ void Entity::WakeComponents() {
                 return;
         }
         if (c->enabled_ && !c->callbacksEnabled_) {
-            c->callbacksEnabled_ = true;
+            c->SetCallbacksEnabled(true);
             Engine::Guard(c, [&] { c->OnEnable(); });
             if (!c->started_)
                 Engine::Current().QueueStart(*c);
