@@ -1,6 +1,9 @@
 // Measures the web build in Debian's headless chromium (software WebGL) at 720 x 1280:
 // how soon the launcher draws its first frame after the page starts loading, the frame rate
-// of the road shooter while driving, and the size of its playable.
+// of the road shooter while driving, and the size of its playable. With the frame rate come
+// the CPU milliseconds a frame of the browser's GPU process (where the software rasterizer
+// draws) and of the page's renderer process (the program and its GL calls), which say more
+// than frames per second on a busy machine, and any step down the program's governor took.
 //
 //   node bench/web/measure.mjs [--app build/web/app] [--casualkit build/release/app/casualkit]
 //                              [--seconds 10]
@@ -33,12 +36,42 @@ await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const base = `http://127.0.0.1:${server.address().port}`;
 const onPath = (process.env.PATH || "").split(path.delimiter).map((d) => path.join(d, "chromium"))
   .find((f) => fs.existsSync(f));
+const before = new Set(chromiumProcesses().map((p) => p.profile));
 const browser = await chromium.launch({
   executablePath: process.env.CASUALKIT_CHROMIUM || onPath,
   args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync"],
 });
+const ourProfile = (chromiumProcesses().find((p) => !before.has(p.profile)) || {}).profile;
 const phone = { viewport: { width: 720, height: 1280 }, hasTouch: true };
+
+// CPU milliseconds used so far by this browser's processes, by kind (Linux /proc): they
+// all carry the profile folder the driver made for it.
+function chromiumProcesses() {
+  const found = [];
+  let names = [];
+  try { names = fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d)); } catch { return found; }
+  for (const pid of names) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      const profile = cmd.match(/playwright_chromiumdev_profile-[^\0\s]*/);
+      if (!profile) continue;
+      found.push({ pid, profile: profile[0], kind: (cmd.match(/--type=([a-z-]+)/) || [null, "browser"])[1] });
+    } catch {}
+  }
+  return found;
+}
+function cpuByProcess() {
+  const used = {};
+  for (const p of chromiumProcesses()) {
+    if (p.profile !== ourProfile) continue;
+    try {
+      const fields = fs.readFileSync(`/proc/${p.pid}/stat`, "utf8").split(") ")[1].split(" ");
+      used[p.kind] = (used[p.kind] || 0) + (Number(fields[11]) + Number(fields[12])) * 10;
+    } catch {}
+  }
+  return used;
+}
 
 // Launcher: first drawn frame, measured from the start of navigation, over five fresh loads.
 const firsts = [];
@@ -59,16 +92,25 @@ console.log(`launcher first frame: median ${firsts[2].toFixed(0)} ms ` +
 {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
+  page.on("console", (m) => {
+    if (/The frame rate is/.test(m.text())) console.log(`  governor: ${m.text()}`);
+  });
   await page.goto(`${base}/index.html?scene=road_shooter`);
   await page.waitForFunction(() => window.ckStats && window.ckStats.frames >= 30, null,
                              { timeout: 60000 });
   await page.touchscreen.tap(520, 1165);
   await page.waitForTimeout(2000);
   const a = await page.evaluate(() => ({ ...window.ckStats }));
+  const cpuA = cpuByProcess();
   await page.waitForTimeout(seconds * 1000);
   const b = await page.evaluate(() => ({ ...window.ckStats }));
-  const fps = (b.frames - a.frames) / ((b.lastFrameAt - a.lastFrameAt) / 1000);
-  console.log(`road shooter while driving: ${fps.toFixed(1)} fps over ${seconds} s`);
+  const cpuB = cpuByProcess();
+  const frames = b.frames - a.frames;
+  const fps = frames / ((b.lastFrameAt - a.lastFrameAt) / 1000);
+  const perFrame = (kind) => ((cpuB[kind] || 0) - (cpuA[kind] || 0)) / Math.max(1, frames);
+  console.log(`road shooter while driving: ${fps.toFixed(1)} fps over ${seconds} s; CPU a frame: ` +
+              `GPU process ${perFrame("gpu-process").toFixed(1)} ms, ` +
+              `renderer ${perFrame("renderer").toFixed(1)} ms`);
   await page.screenshot({ path: path.join(os.tmpdir(), "ck-measure-road-shooter.png") });
   await context.close();
 }
