@@ -104,13 +104,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         w->fitNote_ = fit.note;
     }
 #ifdef __EMSCRIPTEN__
-    // The page lays the canvas out; the window takes the size it was given there.
+    // The page lays the canvas out; the window takes the size it was given there, so no
+    // shrinking to tell about.
     double cssWidth = 0.0, cssHeight = 0.0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) ==
             EMSCRIPTEN_RESULT_SUCCESS &&
         cssWidth >= 1.0 && cssHeight >= 1.0) {
         width = static_cast<int>(cssWidth);
         height = static_cast<int>(cssHeight);
+        w->fitNote_.clear();
     }
 #endif
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -182,7 +182,7 @@ async function testLauncher(browser, base) {
   const [cardAfter, menu, ticks] = await regions(browser, await shot(page, "scene.png"), [
     { x: 400, y: 360, w: 280, h: 40 },
     { x: 16, y: 16, w: 12, h: 36 },                                // the back button's left end
-    { x: 200, y: 740, w: 320, h: 60, match: "b > 200 && r < 170" },  // the cyan "Ticks" line
+    { x: 200, y: 840, w: 320, h: 60, match: "b > 200 && r < 170" },  // the cyan "Ticks" line
   ]);
   check(cardAfter.mean.every((v) => v < 110), `the menu is gone after the tap ${fmt(cardAfter.mean)}`);
   // Its half-black box darkens the scene's background.
