@@ -34,6 +34,10 @@ gpu::RenderQuality PlatformStartQuality() {
     gpu::RenderQuality quality;
 #ifdef __EMSCRIPTEN__
     quality.detailScale = 0.4f;
+    // One shadow tap a pixel and a map of at most a million texels: on a software
+    // rasterizer soft shadows and a bigger map cost more than a frame's budget.
+    quality.softShadows = false;
+    quality.maxShadowResolution = 1024;
 #endif
     return quality;
 }
