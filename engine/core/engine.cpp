@@ -70,9 +70,27 @@ void LogCallbackUnknownError(const Object* context) {
 
 // Module callbacks may create modules (a component woken inside one asks for its
 // system): phases walk a copy so the list can grow safely; a new module joins at the
-// next phase.
-static std::vector<EngineModule*> Snapshot(const std::vector<EngineModule*>& modules) {
-    return modules;
+// next phase. The copy keeps its storage and is written again only when the modules
+// differ from it, so a frame allocates nothing for it.
+template <class F>
+static void ForEachModule(const std::vector<EngineModule*>& modules, F&& call) {
+    thread_local std::vector<EngineModule*> copy;
+    thread_local int walking = 0;
+    if (walking > 0 && copy != modules) {
+        // A phase inside a phase after a module joined: the outer one walks the copy.
+        const std::vector<EngineModule*> fresh = modules;
+        for (EngineModule* m : fresh)
+            call(m);
+        return;
+    }
+    if (copy != modules)
+        copy = modules;
+    struct Walk {
+        Walk() { ++walking; }
+        ~Walk() { --walking; }
+    } walk;
+    for (EngineModule* m : copy)
+        call(m);
 }
 
 // --- Frame ---
@@ -86,19 +104,16 @@ void Engine::Step(float realDelta) {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
 
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnFrameStart(); });
+    ForEachModule(moduleOrder_,
+                  [&](EngineModule* m) { Guard(nullptr, [&] { m->OnFrameStart(); }); });
     RunStarts();
     RunPhysics();
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnInput(); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnInput(); }); });
     RunTick(kPhaseUpdate);
     routines_.ResumeFrame();
     RunTick(kPhaseLateUpdate);
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnAnimate(); });
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnRender(); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnAnimate(); }); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnRender(); }); });
     EndOfFrame();
 }
 
@@ -120,7 +135,7 @@ void Engine::RunStarts() {
         c->startIndex_ = -1;
         if (c->started_ || !c->callbacksEnabled_)
             continue;
-        c->started_ = true;
+        c->MarkStarted();
         Guard(c, [&] { c->Start(); });
     }
     starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -136,16 +151,17 @@ void Engine::RunTick(int phase) {
     // Stretches of one type run through that type's own loop (see detail::TickRunner).
     std::size_t i = 0;
     while (i < list.size()) {
-        Component* c = list[i];
-        if (!c) {
+        const detail::TickEntry entry = list[i];
+        if (!entry.component) {
             ++i;
             continue;
         }
-        if (detail::TickRunner run = detail::TickRunnerFor(phase, c->typeSlot_)) {
+        if (detail::TickRunner run = detail::TickRunnerFor(phase, entry.key >> 1)) {
             i = run(list, i);
             continue;
         }
-        if (c->CanTick()) {
+        if (entry.key & 1u) {
+            Component* c = entry.component;
             Guard(c, [c, phase] {
                 if (phase == kPhaseUpdate)
                     c->Update();
@@ -170,9 +186,9 @@ void Engine::RunPhysics() {
         time_.fixedTime += step;
         time_.inPhysicsStep = true;
         RunTick(kPhaseFixedUpdate);
-        for (EngineModule* m : Snapshot(moduleOrder_)) {
+        ForEachModule(moduleOrder_, [&](EngineModule* m) {
             Guard(nullptr, [&] { m->OnPhysicsStep(time_.fixedDeltaTime); });
-        }
+        });
         routines_.ResumePhysicsStep();
         time_.inPhysicsStep = false;
     }
@@ -180,8 +196,7 @@ void Engine::RunPhysics() {
 
 void Engine::EndOfFrame() {
     ProcessDestroyQueue();
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnFrameEnd(); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnFrameEnd(); }); });
     if (pendingLoad_) {
         std::string name = *pendingLoad_;
         pendingLoad_.reset();
@@ -215,7 +230,7 @@ void Engine::RegisterComponent(Component& c) {
     for (int p = 0; p < 3; ++p) {
         if (c.tickMask_ & (1u << p)) {
             c.tickIndex_[p] = static_cast<std::int32_t>(ticks_[p].size());
-            ticks_[p].push_back(&c);
+            ticks_[p].push_back({&c, detail::TickKey(c.typeSlot_, c.CanTick())});
         }
     }
 }
@@ -226,7 +241,7 @@ void Engine::UnregisterComponent(Component& c) {
     c.registryIndex_ = -1;
     for (int p = 0; p < 3; ++p) {
         if (c.tickIndex_[p] >= 0)
-            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = nullptr;
+            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = {};
         c.tickIndex_[p] = -1;
     }
     if (c.startIndex_ >= 0)
@@ -234,6 +249,14 @@ void Engine::UnregisterComponent(Component& c) {
     c.startIndex_ = -1;
     c.startQueued_ = false;
     listsDirty_ = true;
+}
+
+void Engine::SyncTickEntries(Component& c) {
+    const std::uint32_t key = detail::TickKey(c.typeSlot_, c.CanTick());
+    for (int p = 0; p < 3; ++p) {
+        if (c.tickIndex_[p] >= 0)
+            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])].key = key;
+    }
 }
 
 void Engine::QueueStart(Component& c) {
@@ -248,20 +271,25 @@ void Engine::CompactLists() {
     if (!listsDirty_)
         return;
     listsDirty_ = false;
-    auto compact = [](std::vector<Component*>& list, auto&& setIndex) {
+    auto compact = [](auto& list, auto&& componentOf, auto&& setIndex) {
         std::size_t out = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i])
+            Component* c = componentOf(list[i]);
+            if (!c)
                 continue;
             list[out] = list[i];
-            setIndex(list[out], static_cast<std::int32_t>(out));
+            setIndex(c, static_cast<std::int32_t>(out));
             ++out;
         }
         list.resize(out);
     };
-    compact(all_, [](Component* c, std::int32_t i) { c->registryIndex_ = i; });
+    compact(
+        all_, [](Component* c) { return c; },
+        [](Component* c, std::int32_t i) { c->registryIndex_ = i; });
     for (int p = 0; p < 3; ++p) {
-        compact(ticks_[p], [p](Component* c, std::int32_t i) { c->tickIndex_[p] = i; });
+        compact(
+            ticks_[p], [](const detail::TickEntry& e) { return e.component; },
+            [p](Component* c, std::int32_t i) { c->tickIndex_[p] = i; });
     }
     active_->Compact();
     persistent_->Compact();
@@ -329,7 +357,7 @@ void Engine::QuietForDestruction(Component& c) {
     c.destroyPending_ = true;
     routines_.StopAll(c);
     if (c.callbacksEnabled_) {
-        c.callbacksEnabled_ = false;
+        c.SetCallbacksEnabled(false);
         Guard(&c, [&] { c.OnDisable(); });
     }
 }

@@ -91,6 +91,9 @@ WorldImpl::WorldImpl() {
     // Only moving objects need new boxes each step; the world updates the others itself
     // whenever it moves or rebuilds them.
     world.setForceUpdateAllAabbs(false);
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     queryInfo.kind = ObjectKind::Query;
     queryObject.setCollisionShape(&querySphere);
     queryObject.setUserPointer(&queryInfo);
@@ -149,6 +152,9 @@ void WorldImpl::Register(Collider& c) {
     s.registered = true;
     if (s.id == 0)
         s.id = nextColliderId++;
+    // Room for a few touching pairs up front: a hit then records its pair without
+    // allocating in the middle of a fight.
+    s.pairs.reserve(4);
     s.worldIndex = static_cast<int>(colliders.size());
     colliders.push_back(&s);
     MarkPending(c);
@@ -269,9 +275,8 @@ void WorldImpl::Flush() {
     flushing = true;
     for (int round = 0; round < 8 && anyPending; ++round) {
         anyPending = false;
-        std::vector<RefBase> newBodies = std::move(pendingBodies);
-        pendingBodies.clear();
-        for (RefBase& ref : newBodies) {
+        flushBodies.swap(pendingBodies);
+        for (RefBase& ref : flushBodies) {
             auto* r = static_cast<Rigidbody*>(ref.GetObject());
             if (!r)
                 continue;
@@ -279,9 +284,9 @@ void WorldImpl::Flush() {
             if (b.registered && b.pending && !b.created)
                 CreateBody(*r);
         }
-        std::vector<RefBase> newColliders = std::move(pendingColliders);
-        pendingColliders.clear();
-        for (RefBase& ref : newColliders) {
+        flushBodies.clear();
+        flushColliders.swap(pendingColliders);
+        for (RefBase& ref : flushColliders) {
             auto* c = static_cast<Collider*>(ref.GetObject());
             if (!c)
                 continue;
@@ -289,12 +294,13 @@ void WorldImpl::Flush() {
             if (s.registered && s.pending)
                 Place(*c);
         }
-        std::vector<BodyState*> dirty = std::move(dirtyBodies);
-        dirtyBodies.clear();
-        for (BodyState* b : dirty) {
+        flushColliders.clear();
+        flushDirty.swap(dirtyBodies);
+        for (BodyState* b : flushDirty) {
             if (b->created && b->shapeDirty)
                 RebuildBody(*b);
         }
+        flushDirty.clear();
     }
     flushing = false;
 }
