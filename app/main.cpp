@@ -318,8 +318,8 @@ int main(int argc, char** argv) {
     std::string playSize;
     CLI::App* playCmd = app.add_subcommand(
         "play",
-        "Play a scene in a window (F1 frame rate, P pause, F5 reload; saved asset files "
-        "reload by themselves)");
+        "Play a scene in a window (F1 frame rate, F2 inspector, P pause, F5 reload; saved "
+        "asset files reload by themselves)");
     playCmd->add_option("scene", play.scene, "Scene name (from build.json) or .scene.json file")
         ->required();
     playCmd->add_option("--size", playSize,
@@ -362,6 +362,11 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--seed", shot.seed, "Seed for the random generator");
     shotCmd->add_option("--input", shot.inputScript, "Input script (JSON) played from frame 1")
         ->check(CLI::ExistingFile);
+    shotCmd->add_flag("--inspector", shot.inspector,
+                      "Draw the F2 inspector over the picture (the first entity selected)");
+    shotCmd->add_option("--select", shot.select,
+                        "Entity the inspector shows, by path (\"Canvas/Score\"; implies "
+                        "--inspector)");
 
     ck::app::AnalyticsOptions analytics;
     CLI::App* analyticsCmd = app.add_subcommand(

@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "app/hot_reload.hpp"
+#include "app/inspector_panel.hpp"
 #include "engine/core/log.hpp"
+#include "engine/gpu/gpu_renderer.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/video_driver.hpp"
 #include "engine/platform/window.hpp"
@@ -81,6 +83,9 @@ int RunPlay(const PlayOptions& options) {
         std::optional<InputRecorder> recorder;
         std::unique_ptr<platform::WindowLoop> loop;
         std::unique_ptr<HotReload> reload;
+        std::unique_ptr<InspectorModel> inspector;
+        InspectorPanel panel;
+        bool inspecting = false;
         std::function<void(const ReloadResult&)> show;
         Connection reports;
     };
@@ -119,12 +124,47 @@ int RunPlay(const PlayOptions& options) {
         }
     };
     auto& show = running->show;
-    windowLoop.SetFrameHook([&show, &reload](double now) { show(reload.Poll(now)); });
-    windowLoop.SetKeyHook([&show, &reload](KeyCode key) {
-        if (key != KeyCode::F5)
+    // F2: the inspector. Hidden, it costs a flag test a frame.
+    running->inspector = std::make_unique<InspectorModel>(engine);
+    Running* state = running.get();
+    windowLoop.SetFrameHook([&show, &reload, state](double now) {
+        show(reload.Poll(now));
+        if (state->inspecting) {
+            state->inspector->Refresh();
+            gpu::GpuRenderer::Get().SetOverlayDrawing(
+                state->panel.Draw(*state->inspector, Screen::Size()));
+        }
+    });
+    windowLoop.SetKeyHook([&show, &reload, state](KeyCode key) {
+        if (key == KeyCode::F5) {
+            show(reload.ReloadNow());
+            return true;
+        }
+        if (key == KeyCode::F2) {
+            state->inspecting = !state->inspecting;
+            if (state->inspecting) {
+                state->inspector->StartRecording();
+                state->inspector->Refresh();
+            } else {
+                state->inspector->StopRecording();
+                gpu::GpuRenderer::Get().SetOverlayDrawing({});
+            }
+            return true;
+        }
+        return state->inspecting && state->inspector->OnKey(key);
+    });
+    windowLoop.SetPointerHook([state](const platform::PointerInput& input) {
+        if (!state->inspecting)
             return false;
-        show(reload.ReloadNow());
-        return true;
+        const Vector2 screen = Screen::Size();
+        if (input.kind == platform::PointerInput::Kind::Wheel)
+            return state->panel.Wheel(*state->inspector, input.position, input.wheel, screen);
+        if (state->panel.Press(*state->inspector, input.position, screen))
+            return true;
+        // A click in the game view selects what is under it and still plays.
+        if (input.button == 0)
+            state->inspector->SelectAt(input.position);
+        return false;
     });
     if (!running->window->FitNote().empty())
         windowLoop.ShowNotice(running->window->FitNote());

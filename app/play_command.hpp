@@ -1,6 +1,7 @@
 #pragma once
 // `casualkit play SCENE`: the scene in a window on the real clock, with sound. F1 shows the
-// frame-rate counter, P pauses. Without a display it says so and runs headless instead.
+// frame-rate counter, F2 the inspector (see inspector_panel.hpp), P pauses, F5 reloads.
+// Without a display it says so and runs headless instead.
 #include <optional>
 #include <string>
 

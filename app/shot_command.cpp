@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <iostream>
+#include <optional>
 
+#include "app/inspector_panel.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gpu/gpu_renderer.hpp"
 #include "engine/platform/window.hpp"
@@ -46,6 +48,11 @@ int RunShot(const ShotOptions& options) {
         if (!StartSession(engine, session))
             return 1;
         gpu::GpuRenderer& renderer = gpu::GpuRenderer::Get();
+        std::optional<InspectorModel> inspector;
+        if (options.inspector || !options.select.empty()) {
+            inspector.emplace(engine);
+            inspector->StartRecording();
+        }
         // Drawing changes nothing in the scene, so only the last frame is drawn.
         engine.RunFrames(options.frames - 1, options.dt);
         if (!renderer.AttachOffscreen(options.width, options.height)) {
@@ -53,6 +60,23 @@ int RunShot(const ShotOptions& options) {
             return 1;
         }
         engine.RunFrames(1, options.dt);
+        if (inspector) {
+            // Drawn over the last frame as it ended, as `play` shows it a frame on.
+            inspector->Refresh();
+            if (!options.select.empty()) {
+                Entity* chosen = inspector->FindByPath(options.select);
+                if (!chosen) {
+                    std::cerr << fmt::format("casualkit: no entity '{}' in {} to select\n",
+                                             options.select, options.scene);
+                    return 1;
+                }
+                inspector->Select(chosen);
+            } else if (!inspector->Rows().empty()) {
+                inspector->Select(inspector->Rows().front().entity.TryGet());
+            }
+            renderer.SetOverlayDrawing(InspectorPanel().Draw(*inspector, Screen::Size()));
+            renderer.RenderFrame();
+        }
         if (!renderer.Error().empty()) {
             std::cerr << "casualkit: the renderer failed: " << renderer.Error() << "\n";
             status = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // `casualkit shot SCENE --frames N --out FILE.png [--size WxH] [--input FILE]`: runs the
 // scene on the manual clock with nothing shown (SDL's offscreen driver) and writes the
-// picture of frame N as a PNG.
+// picture of frame N as a PNG; --inspector draws the F2 inspector over it.
 #include <optional>
 #include <string>
 
@@ -18,6 +18,10 @@ struct ShotOptions {
     float dt = 1.0f / 60.0f;
     std::optional<std::uint32_t> seed;
     std::string inputScript;
+    // Draws the F2 inspector over the picture, with this entity (a path as the inspector
+    // writes it) selected, or the first one when empty.
+    bool inspector = false;
+    std::string select;
     EngineSetup setup;  // DefaultEngineSetup when empty
 };
 

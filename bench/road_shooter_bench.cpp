@@ -14,10 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -43,39 +39,8 @@
 #include "games/road_shooter/systems/level_generate_system.hpp"
 #include "games/road_shooter/systems/move_shooting_target_system.hpp"
 
-// Every allocation of the program, counted. The replacements pair malloc with free, which
-// GCC cannot see through once the operators are inlined into the program's own calls.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-long long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Every allocation of the benchmark's thread, counted.
+#include "tests/support/allocation_count.hpp"
 
 namespace {
 
@@ -219,7 +184,7 @@ void BM_Level1Frame(benchmark::State& state) {
         toTheRun();
         long long frames = 0, runs = 1;
         const int money = Money(engine);
-        const long long allocations = gAllocations;
+        const long long allocations = ck::testing::AllocationCount();
         for (auto _ : state) {
             engine.Step(1.0f / 60.0f);
             ++frames;
@@ -236,8 +201,9 @@ void BM_Level1Frame(benchmark::State& state) {
         state.counters["runs"] = static_cast<double>(runs);
         state.counters["earned"] = static_cast<double>(Money(engine) - money);
         state.counters["allocs/frame"] =
-            static_cast<double>(gAllocations - allocations) / static_cast<double>(frames);
-        road_shooter::AutoPlayer::SetEngaged(false);
+            static_cast<double>(ck::testing::AllocationCount() - allocations) /
+            static_cast<double>(frames);
+        road_shooter::AutoPlayer::ForgetEngaged();
     }
     Log::SetConsoleEnabled(true);
 }
@@ -260,7 +226,7 @@ void BM_StressFrame(benchmark::State& state) {
         const int made = crowd->Made();
         const int money = Money(engine);
         long long frames = 0;
-        const long long allocations = gAllocations;
+        const long long allocations = ck::testing::AllocationCount();
         for (auto _ : state) {
             engine.Step(1.0f / 60.0f);
             ++frames;
@@ -270,7 +236,8 @@ void BM_StressFrame(benchmark::State& state) {
         state.counters["earned"] = static_cast<double>(Money(engine) - money);
         state.counters["entities"] = engine.ActiveScene().EntityCount();
         state.counters["allocs/frame"] =
-            static_cast<double>(gAllocations - allocations) / static_cast<double>(frames);
+            static_cast<double>(ck::testing::AllocationCount() - allocations) /
+            static_cast<double>(frames);
     }
     Log::SetConsoleEnabled(true);
 }
@@ -312,16 +279,16 @@ void BM_StressShotsAndHitsAllocations(benchmark::State& state) {
         engine.RunFrames(600);  // every enemy flashed once, the bullet pool filled
         long long frames = 0, hits = 0;
         const int idle = road_shooter::BulletPool::IdleCount();
-        const long long allocations = gAllocations;
+        const long long allocations = ck::testing::AllocationCount();
         long long hp = 0;
         for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>())
             hp += d->currentHp;
-        const long long allocationsAfterScan = gAllocations;
+        const long long allocationsAfterScan = ck::testing::AllocationCount();
         for (auto _ : state) {
             engine.Step(1.0f / 60.0f);
             ++frames;
         }
-        const long long during = gAllocations - allocationsAfterScan;
+        const long long during = ck::testing::AllocationCount() - allocationsAfterScan;
         long long hpAfter = 0;
         for (auto* d : engine.FindObjectsOfType<road_shooter::DamageableAttribute>())
             hpAfter += d->currentHp;

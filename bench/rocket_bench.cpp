@@ -44,7 +44,9 @@ struct Scene {
 };
 
 // Each step moves the finger one anchor advance (64 units) on, so every step commits exactly
-// one segment. The pad is emptied (untimed) every 16 steps.
+// one segment. A step's cost includes taking away what it replaces: the drag queues the
+// previous shadow's destruction for the end of the frame, and that destruction is done here,
+// timed, as the frame's end would do it. The pad is emptied (untimed) every 8 steps.
 void BM_DragStepCommittingASegment(benchmark::State& state) {
     Scene scene;
     drawpad::DrawPadAttribute& pad = *scene.pad;
@@ -61,11 +63,16 @@ void BM_DragStepCommittingASegment(benchmark::State& state) {
     restart();
     for (auto _ : state) {
         ++step;
+        Ref<Entity> replaced;
+        if (const auto& shadow = pad.CurrentShadowDrawPadSegment())
+            replaced = shadow->instance;
         e.position = centre + Vector2(-290 + 64 * (step - 1) + 74.5f, -170);
         pad.OnDrag(e);
+        if (replaced && replaced->IsDestroyPending())
+            DestroyImmediate(replaced.Get());
         if (step == 8) {
             state.PauseTiming();
-            scene.engine.RunFrames(1);  // the shadows' deferred destruction
+            scene.engine.RunFrames(1);
             restart();
             state.ResumeTiming();
         }

@@ -155,34 +155,58 @@ std::string EventValue(const WiredDelivery& delivery) {
 
 }  // namespace
 
-std::string EventTrace::Describe(const WiredDelivery& delivery) {
-    std::string source = "(unknown source)";
+TracedDelivery EventTrace::Trace(const WiredDelivery& delivery) {
+    TracedDelivery d;
+    d.source = "(unknown source)";
     if (const Source* s = Index().Find(delivery.event)) {
-        if (Object* owner = s->owner.GetObject())
-            source = ObjectLabel(*owner) + "." + s->field->name;
+        if (Object* owner = s->owner.GetObject()) {
+            d.source = ObjectLabel(*owner);
+            d.event = s->field->name;
+        }
     }
     if (delivery.event && delivery.event->ArgumentCount() == 1)
-        source += "(" + EventValue(delivery) + ")";
-    std::string argument;
+        d.value = EventValue(delivery);
     if (delivery.argument == ListenerArgument::Event) {
-        argument = "event";
+        d.argument = "event";
     } else if (delivery.argument == ListenerArgument::Constant && delivery.constant &&
                delivery.operation->writeConstant) {
         TraceWriteContext ctx;
-        argument = delivery.operation->writeConstant(*delivery.constant, ctx).dump();
+        d.argument = delivery.operation->writeConstant(*delivery.constant, ctx).dump();
     }
-    const std::int64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    d.frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    d.operation = delivery.operation->name;
     if (!delivery.target) {
-        const std::string_view teardown =
-            Engine::HasCurrent() ? Engine::Current().Teardown() : std::string_view();
-        const std::string owner =
-            delivery.operation->owner ? delivery.operation->owner->ShortName() : "";
-        return fmt::format("trace: frame {}: {} -> (gone) {}.{}({}) skipped: its target is gone{}",
-                           frame, source, owner, delivery.operation->name, argument,
-                           teardown.empty() ? "" : fmt::format(" ({})", teardown));
+        d.skipped = true;
+        d.target = delivery.operation->owner ? delivery.operation->owner->ShortName() : "";
+        if (Engine::HasCurrent())
+            d.teardown = std::string(Engine::Current().Teardown());
+    } else {
+        d.target = ObjectLabel(*delivery.target);
     }
-    return fmt::format("trace: frame {}: {} -> {}.{}({})", frame, source,
-                       ObjectLabel(*delivery.target), delivery.operation->name, argument);
+    return d;
+}
+
+std::string EventTrace::Describe(const TracedDelivery& d) {
+    std::string source = d.source;
+    if (!d.event.empty())
+        source += "." + d.event;
+    if (d.value)
+        source += "(" + *d.value + ")";
+    if (d.skipped) {
+        return fmt::format("trace: frame {}: {} -> (gone) {}.{}({}) skipped: its target is gone{}",
+                           d.frame, source, d.target, d.operation, d.argument,
+                           d.teardown.empty() ? "" : fmt::format(" ({})", d.teardown));
+    }
+    return fmt::format("trace: frame {}: {} -> {}.{}({})", d.frame, source, d.target, d.operation,
+                       d.argument);
+}
+
+std::string EventTrace::Describe(const WiredDelivery& delivery) {
+    return Describe(Trace(delivery));
+}
+
+std::string EventTrace::Label(const Object& object) {
+    return ObjectLabel(object);
 }
 
 }  // namespace ck

@@ -11,11 +11,36 @@
 namespace ck {
 namespace {
 
-// Original object -> its clone; small hierarchies, so a sorted vector beats a map.
+// A short list that lives on the stack until it outgrows `N`: a clone's bookkeeping is a
+// few entries, and allocating it twice per clone showed up as a real share of the cost.
+template <class T, std::size_t N>
+class InlineList {
+  public:
+    void push_back(const T& v) {
+        if (size_ < N) {
+            inline_[size_++] = v;
+            return;
+        }
+        if (size_ == N)
+            spill_.assign(inline_, inline_ + N);
+        spill_.push_back(v);
+        ++size_;
+    }
+    T* begin() { return size_ <= N ? inline_ : spill_.data(); }
+    T* end() { return begin() + size_; }
+    const T* begin() const { return size_ <= N ? inline_ : spill_.data(); }
+    const T* end() const { return begin() + size_; }
+
+  private:
+    T inline_[N];
+    std::vector<T> spill_;
+    std::size_t size_ = 0;
+};
+
+// Original object -> its clone; small hierarchies, so a sorted list beats a map.
 class CloneMap final : public RefVisitor {
   public:
-    CloneMap() { pairs_.reserve(16); }  // a template's few entities and components
-    void Add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
+    void Add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
     void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
     Object* Lookup(const Object* from) const {
         auto it =
@@ -30,17 +55,18 @@ class CloneMap final : public RefVisitor {
     }
 
   private:
-    std::vector<std::pair<const Object*, Object*>> pairs_;
+    InlineList<std::pair<const Object*, Object*>, 24> pairs_;
 };
 
 struct CloneJob {
     Scene& scene;
     CloneMap map;
-    std::vector<Component*> clones;
+    // Only the clones whose types hold references need their references re-pointed.
+    InlineList<Component*, 8> withRefs;
 };
 
-Entity* CloneTree(const Entity& original, Transform* parent, CloneJob& job) {
-    Entity* copy = job.scene.CreateEntity(original.GetName(), parent);
+Entity* CloneTree(const Entity& original, Transform* parent, CloneJob& job, std::string name) {
+    Entity* copy = job.scene.CreateEntity(std::move(name), parent);
     copy->SetTag(original.Tag());
     copy->SetLayer(original.Layer());
     job.map.Add(&original, copy);
@@ -72,10 +98,11 @@ Entity* CloneTree(const Entity& original, Transform* parent, CloneJob& job) {
         nc->SetEnabled(c->Enabled());
         CloneAccess::Attach(*copy, std::unique_ptr<Component>(nc));
         job.map.Add(c.get(), nc);
-        job.clones.push_back(nc);
+        if (type->HoldsRefs())
+            job.withRefs.push_back(nc);
     }
     for (Transform* child : ot.Children())
-        CloneTree(child->GetEntity(), &ct, job);
+        CloneTree(child->GetEntity(), &ct, job, child->GetEntity().GetName());
     return copy;
 }
 
@@ -86,14 +113,12 @@ Entity* Engine::Instantiate(const Entity& original, Transform* parent, bool worl
     if (!scene.IsRunning())
         throw ArgumentError("Instantiate: the parent is not in a running scene");
     CloneJob job{scene, {}, {}};
-    job.clones.reserve(8);
     scene.BeginBatch();
     Entity* root = nullptr;
     try {
-        root = CloneTree(original, nullptr, job);
-        root->SetName(original.GetName() + "(Clone)");
+        root = CloneTree(original, nullptr, job, original.GetName() + "(Clone)");
         job.map.Seal();
-        for (Component* c : job.clones) {
+        for (Component* c : job.withRefs) {
             const TypeInfo* type = c->Type();
             type->VisitRefs(type->FromObject(c), job.map);
         }
@@ -122,9 +147,9 @@ Entity* Engine::CloneInto(const Entity& original, Scene& scene, Transform* paren
     scene.BeginBatch();
     Entity* root = nullptr;
     try {
-        root = CloneTree(original, parent, job);
+        root = CloneTree(original, parent, job, original.GetName());
         job.map.Seal();
-        for (Component* c : job.clones) {
+        for (Component* c : job.withRefs) {
             const TypeInfo* type = c->Type();
             type->VisitRefs(type->FromObject(c), job.map);
         }

@@ -70,9 +70,27 @@ void LogCallbackUnknownError(const Object* context) {
 
 // Module callbacks may create modules (a component woken inside one asks for its
 // system): phases walk a copy so the list can grow safely; a new module joins at the
-// next phase.
-static std::vector<EngineModule*> Snapshot(const std::vector<EngineModule*>& modules) {
-    return modules;
+// next phase. The copy keeps its storage and is written again only when the modules
+// differ from it, so a frame allocates nothing for it.
+template <class F>
+static void ForEachModule(const std::vector<EngineModule*>& modules, F&& call) {
+    thread_local std::vector<EngineModule*> copy;
+    thread_local int walking = 0;
+    if (walking > 0 && copy != modules) {
+        // A phase inside a phase after a module joined: the outer one walks the copy.
+        const std::vector<EngineModule*> fresh = modules;
+        for (EngineModule* m : fresh)
+            call(m);
+        return;
+    }
+    if (copy != modules)
+        copy = modules;
+    struct Walk {
+        Walk() { ++walking; }
+        ~Walk() { --walking; }
+    } walk;
+    for (EngineModule* m : copy)
+        call(m);
 }
 
 // --- Frame ---
@@ -86,19 +104,16 @@ void Engine::Step(float realDelta) {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
 
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnFrameStart(); });
+    ForEachModule(moduleOrder_,
+                  [&](EngineModule* m) { Guard(nullptr, [&] { m->OnFrameStart(); }); });
     RunStarts();
     RunPhysics();
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnInput(); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnInput(); }); });
     RunTick(kPhaseUpdate);
     routines_.ResumeFrame();
     RunTick(kPhaseLateUpdate);
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnAnimate(); });
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnRender(); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnAnimate(); }); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnRender(); }); });
     EndOfFrame();
 }
 
@@ -170,9 +185,9 @@ void Engine::RunPhysics() {
         time_.fixedTime += step;
         time_.inPhysicsStep = true;
         RunTick(kPhaseFixedUpdate);
-        for (EngineModule* m : Snapshot(moduleOrder_)) {
+        ForEachModule(moduleOrder_, [&](EngineModule* m) {
             Guard(nullptr, [&] { m->OnPhysicsStep(time_.fixedDeltaTime); });
-        }
+        });
         routines_.ResumePhysicsStep();
         time_.inPhysicsStep = false;
     }
@@ -180,8 +195,7 @@ void Engine::RunPhysics() {
 
 void Engine::EndOfFrame() {
     ProcessDestroyQueue();
-    for (EngineModule* m : Snapshot(moduleOrder_))
-        Guard(nullptr, [&] { m->OnFrameEnd(); });
+    ForEachModule(moduleOrder_, [&](EngineModule* m) { Guard(nullptr, [&] { m->OnFrameEnd(); }); });
     if (pendingLoad_) {
         std::string name = *pendingLoad_;
         pendingLoad_.reset();

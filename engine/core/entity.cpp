@@ -55,7 +55,10 @@ Component* Entity::Attach(std::unique_ptr<Component> owned) {
                 Engine::Current().QueueStart(*c);
             }
         } else if (scene_->Batching()) {
-            scene_->pendingWake_.push_back(this);
+            // Components of one entity arrive together: list the entity once for them.
+            auto& pending = scene_->pendingWake_;
+            if (pending.empty() || pending.back() != this)
+                pending.push_back(this);
         }
     }
     return c;

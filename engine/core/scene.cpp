@@ -17,6 +17,9 @@ Entity* Scene::CreateEntity(std::string name, Transform* parent) {
     }
     std::unique_ptr<Entity> owned(new Entity(*this, std::move(name)));
     Entity* e = owned.get();
+    // Room for the transform and the few components most entities carry, so the list is
+    // allocated once.
+    e->components_.reserve(4);
     Adopt(std::move(owned));
     // The flag is known before the transform attaches so that it wakes correctly.
     EntityAccess::SetActiveInHierarchy(*e, parent ? parent->GetEntity().ActiveInHierarchy() : true);
@@ -80,18 +83,39 @@ void Scene::EndBatch() {
         return;
     if (--batchDepth_ > 0)
         return;
-    auto pending = std::move(pendingWake_);
-    pendingWake_.clear();
+    // Waking may start another batch (a component that clones in OnEnable): the list is
+    // taken out first, and handed back empty afterwards so its room is kept for the next.
+    std::vector<Entity*> pending;
+    pending.swap(pendingWake_);
     // Wake in creation order, once per entity.
     std::sort(pending.begin(), pending.end(),
               [](Entity* a, Entity* b) { return a->InstanceId() < b->InstanceId(); });
     pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
-    std::vector<RefBase> refs(pending.begin(), pending.end());
-    for (RefBase& r : refs) {
-        auto* e = static_cast<Entity*>(r.GetObject());
+    // Weak references: an entity destroyed by an earlier one's wake-up is passed over. A
+    // clone wakes a few entities, so they sit on the stack.
+    constexpr std::size_t kInline = 8;
+    RefBase inlineRefs[kInline];
+    std::vector<RefBase> spilled;
+    RefBase* refs = inlineRefs;
+    if (pending.size() > kInline) {
+        spilled.reserve(pending.size());
+        for (Entity* e : pending)
+            spilled.emplace_back(e);
+        refs = spilled.data();
+    } else {
+        for (std::size_t i = 0; i < pending.size(); ++i)
+            inlineRefs[i].Assign(pending[i]);
+    }
+    const std::size_t count = pending.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* e = static_cast<Entity*>(refs[i].GetObject());
         if (e && e->ActiveInHierarchy() && e->GetScene() && e->GetScene()->IsRunning()) {
             e->WakeComponents();
         }
+    }
+    if (pendingWake_.empty() && pendingWake_.capacity() < pending.capacity()) {
+        pending.clear();
+        pendingWake_.swap(pending);
     }
 }
 

@@ -11,7 +11,8 @@
 // meshes as instanced batches, the sky behind them (RenderSettings' skybox material, turned
 // by its "_Rotation"), then everything transparent back to front. Then the post-process
 // volumes' blended effect over the scene (a full-screen pass, skipped while neutral), the
-// overlay canvases, and the overlay text (frame-rate counter).
+// overlay canvases, a tool's overlay drawing (the inspector panel) and the overlay text
+// (frame-rate counter).
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/gpu/frame_plan.hpp"
 #include "engine/gpu/frame_rate_governor.hpp"
 #include "engine/gpu/image.hpp"
+#include "engine/gpu/overlay_drawing.hpp"
 #include "engine/math/types.hpp"
 
 namespace ck {
@@ -54,6 +56,12 @@ class GpuRenderer final : public EngineModule {
     void Detach();
     bool Attached() const { return mode_ != Mode::kDetached; }
     bool Offscreen() const { return mode_ == Mode::kOffscreen; }
+    // Whether the current engine shows its frames in a window, where a person plays: false
+    // headless and offscreen, where bots play by themselves.
+    static bool InWindow() {
+        const GpuRenderer* renderer = Engine::Current().FindModule<GpuRenderer>();
+        return renderer && renderer->mode_ == Mode::kWindow;
+    }
     // The window's drawable size changed.
     void Resize(int width, int height);
     glm::ivec2 SurfaceSize() const { return {width_, height_}; }
@@ -69,6 +77,9 @@ class GpuRenderer final : public EngineModule {
     // Text drawn over everything at the top-left; empty draws nothing.
     void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
     const std::string& OverlayText() const { return overlayText_; }
+    // Boxes and labels drawn over the game until replaced; an empty drawing draws nothing.
+    void SetOverlayDrawing(OverlayDrawing drawing) { overlayDrawing_ = std::move(drawing); }
+    const OverlayDrawing& GetOverlayDrawing() const { return overlayDrawing_; }
 
     // What may be left out on a slow machine, over the scene's own settings (full by default).
     void SetQuality(const RenderQuality& quality);
@@ -102,6 +113,7 @@ class GpuRenderer final : public EngineModule {
     bool profilePasses_ = false;
     std::string error_;
     std::string overlayText_;
+    OverlayDrawing overlayDrawing_;
     RenderStats stats_;
     RenderQuality quality_;
 };

@@ -420,6 +420,44 @@ void UiBuilder::EmitOverlayText(const std::string& text, Vector2 screenSize) {
     EmitGlyphs(overlay_.glyphs, identity, origin, Color{1.0f, 1.0f, 0.4f, 1.0f}, true, false);
 }
 
+void UiBuilder::EmitOverlayDrawing(const OverlayDrawing& drawing) {
+    if (drawing.Empty()) {
+        drawingTexts_.clear();
+        return;
+    }
+    const Matrix4x4 identity(1.0f);
+    for (const OverlayBox& box : drawing.boxes)
+        EmitFlat(identity, box.rect, box.color);
+    drawingTexts_.resize(drawing.labels.size());
+    for (std::size_t i = 0; i < drawing.labels.size(); ++i) {
+        const OverlayLabel& label = drawing.labels[i];
+        if (label.text.empty())
+            continue;
+        CachedText& cached = drawingTexts_[i];
+        if (cached.text != label.text || cached.settings.fontSize != label.fontSize ||
+            cached.minSize != static_cast<int>(label.maxWidth)) {
+            TextSettings settings;
+            settings.fontSize = label.fontSize;
+            settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+            settings.verticalOverflow = VerticalWrapMode::Overflow;
+            settings.richText = false;
+            cached.text = label.text;
+            cached.settings = settings;
+            cached.size = layout_.Measure(fonts_, label.text, settings);
+            layout_.Layout(fonts_, label.text, settings, cached.size, cached.glyphs);
+            // Clipped once here rather than every frame.
+            if (label.maxWidth > 0.0f) {
+                std::erase_if(cached.glyphs,
+                              [&](const LaidGlyph& g) { return g.x1 > label.maxWidth; });
+            }
+            cached.minSize = static_cast<int>(label.maxWidth);  // here: the clip width
+        }
+        const Vector2 origin(std::round(label.topLeft.x),
+                             std::round(label.topLeft.y - cached.size.y));
+        EmitGlyphs(cached.glyphs, identity, origin, label.color, true, true);
+    }
+}
+
 Rect UiBuilder::OverlayPanel(Vector2 textSize, Vector2 screenSize) {
     const float pad = 6.0f;
     const float width = textSize.x + 8.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gpu/frame_plan.hpp"
+#include "engine/gpu/overlay_drawing.hpp"
 #include "engine/gpu/text_layout.hpp"
 #include "engine/render/rect.hpp"
 #include "engine/ui/ui_world.hpp"
@@ -36,6 +37,9 @@ class UiBuilder {
     // Lines of text over a dark panel at the top-right of the screen (frame-rate counter,
     // notices), clear of the top-left corner where the launcher keeps its back button.
     void EmitOverlayText(const std::string& text, Vector2 screenSize);
+    // A tool's boxes and labels (see overlay_drawing.hpp); a label is laid out again only
+    // when its text or size changes.
+    void EmitOverlayDrawing(const OverlayDrawing& drawing);
     // The panel for text of `textSize` pixels: against the top-right corner, moved left no
     // further than the screen's left edge.
     static Rect OverlayPanel(Vector2 textSize, Vector2 screenSize);
@@ -75,6 +79,7 @@ class UiBuilder {
     TextLayout layout_;
     std::unordered_map<std::uint64_t, CachedText> texts_;
     CachedText overlay_;
+    std::vector<CachedText> drawingTexts_;
     std::vector<float> angles_;
     int layouts_ = 0;
 };

@@ -237,6 +237,26 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Lends a sweep the hit list of the one before, so fast bodies sweeping every step
+// allocate nothing once the list has grown.
+class ReusedHits {
+  public:
+    explicit ReusedHits(SweepCallback& sweep) : sweep_(sweep) { sweep_.hits.swap(Spare()); }
+    ~ReusedHits() {
+        sweep_.hits.clear();
+        sweep_.hits.swap(Spare());
+    }
+    ReusedHits(const ReusedHits&) = delete;
+    ReusedHits& operator=(const ReusedHits&) = delete;
+
+  private:
+    static std::vector<SweepCallback::Hit>& Spare() {
+        static std::vector<SweepCallback::Hit> spare;
+        return spare;
+    }
+    SweepCallback& sweep_;
+};
+
 struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     const btCollisionObject* query = nullptr;
@@ -429,6 +449,7 @@ void WorldImpl::SweepFastBodies() {
             btVector3 end = s.object->getWorldTransform().getOrigin();
             btSphereShape probe(radius);
             SweepCallback passed;
+            ReusedHits passedHits(passed);
             passed.filter.mask = MaskFor(s.layer);
             passed.filter.ignoreBody = b->self;
             passed.all = true;
@@ -455,6 +476,7 @@ void WorldImpl::SweepFastBodies() {
         // What it would have gone through: the solver stopped it there, or should have.
         {
             SweepCallback solids;
+            ReusedHits solidsHits(solids);
             solids.filter = filter;
             solids.filter.triggers = false;
             solids.skipStartOverlaps = false;
@@ -471,6 +493,7 @@ void WorldImpl::SweepFastBodies() {
         // The triggers it passed through on the way it actually went.
         if ((actual - from).length2() > 1e-8f) {
             SweepCallback triggers;
+            ReusedHits triggersHits(triggers);
             triggers.filter = filter;
             triggers.filter.onlyTriggers = true;
             triggers.all = true;

@@ -453,6 +453,11 @@ struct WorldImpl final : public btOverlapFilterCallback {
     std::vector<RefBase> pendingBodies;
     std::vector<RefBase> pendingColliders;
     std::vector<BodyState*> dirtyBodies;
+    // What a flush works through while the lists above fill again; swapped, so neither
+    // loses its storage.
+    std::vector<RefBase> flushBodies;
+    std::vector<RefBase> flushColliders;
+    std::vector<BodyState*> flushDirty;
     bool anyPending = false;
     bool flushing = false;
     std::uint32_t nextColliderId = 1;

@@ -153,6 +153,9 @@ void WorldImpl::Register(Collider& c) {
     s.registered = true;
     if (s.id == 0)
         s.id = nextColliderId++;
+    // Room for a few touching pairs up front: a hit then records its pair without
+    // allocating in the middle of a fight.
+    s.pairs.reserve(4);
     s.worldIndex = static_cast<int>(colliders.size());
     colliders.push_back(&s);
     MarkPending(c);
@@ -273,9 +276,8 @@ void WorldImpl::Flush() {
     flushing = true;
     for (int round = 0; round < 8 && anyPending; ++round) {
         anyPending = false;
-        std::vector<RefBase> newBodies = std::move(pendingBodies);
-        pendingBodies.clear();
-        for (RefBase& ref : newBodies) {
+        flushBodies.swap(pendingBodies);
+        for (RefBase& ref : flushBodies) {
             auto* r = static_cast<Rigidbody*>(ref.GetObject());
             if (!r)
                 continue;
@@ -283,9 +285,9 @@ void WorldImpl::Flush() {
             if (b.registered && b.pending && !b.created)
                 CreateBody(*r);
         }
-        std::vector<RefBase> newColliders = std::move(pendingColliders);
-        pendingColliders.clear();
-        for (RefBase& ref : newColliders) {
+        flushBodies.clear();
+        flushColliders.swap(pendingColliders);
+        for (RefBase& ref : flushColliders) {
             auto* c = static_cast<Collider*>(ref.GetObject());
             if (!c)
                 continue;
@@ -293,12 +295,13 @@ void WorldImpl::Flush() {
             if (s.registered && s.pending)
                 Place(*c);
         }
-        std::vector<BodyState*> dirty = std::move(dirtyBodies);
-        dirtyBodies.clear();
-        for (BodyState* b : dirty) {
+        flushColliders.clear();
+        flushDirty.swap(dirtyBodies);
+        for (BodyState* b : flushDirty) {
             if (b->created && b->shapeDirty)
                 RebuildBody(*b);
         }
+        flushDirty.clear();
     }
     flushing = false;
 }

@@ -95,6 +95,43 @@ void EventPump::Handle(const SDL_Event& e, PumpResult& result) {
                 }
             }
             break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                mouse_ =
+                    input_.ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID) {
+                mouse_ =
+                    input_.ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const int button = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : 0;
+                if (pointerHook_ &&
+                    pointerHook_(PointerInput{PointerInput::Kind::Press, mouse_, button, 0.0f})) {
+                    swallowedButtons_.push_back(e.button.button);
+                    return;
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID) {
+                auto it =
+                    std::find(swallowedButtons_.begin(), swallowedButtons_.end(), e.button.button);
+                if (it != swallowedButtons_.end()) {
+                    swallowedButtons_.erase(it);
+                    return;
+                }
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID && pointerHook_) {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                if (pointerHook_(PointerInput{PointerInput::Kind::Wheel, mouse_, 0,
+                                              e.wheel.preciseY * flip}))
+                    return;
+            }
+            break;
         default:
             break;
     }

@@ -13,6 +13,16 @@ namespace ck::platform {
 
 class Window;
 
+// A mouse press or a wheel turn, in screen pixels (origin bottom-left), shown to a tool
+// before the game.
+struct PointerInput {
+    enum class Kind { Press, Wheel };
+    Kind kind = Kind::Press;
+    Vector2 position{0.0f};
+    int button = 0;      // 0 left, 1 right, 2 middle (presses)
+    float wheel = 0.0f;  // notches, positive away from the user (wheel turns)
+};
+
 struct PumpResult {
     bool quit = false;
     bool resized = false;
@@ -29,6 +39,11 @@ class EventPump {
     using KeyHook = std::function<bool(KeyCode key)>;
     void SetKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
 
+    // Sees every mouse press and wheel turn before the game does; returning true keeps it
+    // (and a press's release) from the game, e.g. clicks on a tool's panel.
+    using PointerHook = std::function<bool(const PointerInput& input)>;
+    void SetPointerHook(PointerHook hook) { pointerHook_ = std::move(hook); }
+
     PumpResult Pump();
     // One event (Pump calls it; tests may too).
     void Handle(const SDL_Event& event, PumpResult& result);
@@ -44,7 +59,10 @@ class EventPump {
     Window& window_;
     SdlInput input_;
     KeyHook keyHook_;
+    PointerHook pointerHook_;
     std::vector<KeyCode> swallowed_;  // their releases stay ours too
+    std::vector<Uint8> swallowedButtons_;
+    Vector2 mouse_{0.0f};  // where the mouse was last seen, screen pixels
     bool focused_ = true;
     bool minimized_ = false;
 };

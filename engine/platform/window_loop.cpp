@@ -77,6 +77,8 @@ void WindowLoop::Start() {
     window_.MakeCurrent();
     running_ = std::make_shared<Running>(window_, window_.RefreshRate());
     running_->pump.SetKeyHook([this](KeyCode key) { return OnKey(key); });
+    running_->pump.SetPointerHook(
+        [this](const PointerInput& input) { return pointerHook_ && pointerHook_(input); });
     gpu::GpuRenderer& renderer = gpu::GpuRenderer::Get();
     const glm::ivec2 drawable = window_.DrawableSize();
     renderer.AttachToWindow(drawable.x, drawable.y);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/input/key_code.hpp"
+#include "engine/platform/event_pump.hpp"
 
 namespace ck {
 class Engine;
@@ -40,6 +41,10 @@ class WindowLoop {
     // from the game.
     using KeyHook = std::function<bool(KeyCode key)>;
     void SetKeyHook(KeyHook hook) { hook_ = std::move(hook); }
+    // Mouse presses and wheel turns for the caller (a tool's panel); returning true keeps
+    // them from the game.
+    using PointerHook = std::function<bool(const PointerInput& input)>;
+    void SetPointerHook(PointerHook hook) { pointerHook_ = std::move(hook); }
     // Called once a frame before the engine steps, with the real time in seconds (e.g. to
     // look for edited files).
     using FrameHook = std::function<void(double now)>;
@@ -72,6 +77,7 @@ class WindowLoop {
     Engine& engine_;
     LoopOptions options_;
     KeyHook hook_;
+    PointerHook pointerHook_;
     FrameHook frameHook_;
     std::string notice_;
     double noticeUntil_ = -1.0;

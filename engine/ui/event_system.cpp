@@ -316,12 +316,13 @@ void EventSystem::EnterExit(PointerEventData& d, Entity* newEnter) {
 
 void EventSystem::OnObjectDestroyed(Object& object) {
     // Forget destroyed entities in the hover lists: a Ref would die anyway, but the lists
-    // should not fill with dead entries.
-    if (!dynamic_cast<Entity*>(&object))
-        return;
+    // should not fill with dead entries. Every destroyed object comes through here, so
+    // compare addresses rather than asking each whether it is an entity.
     for (auto& [id, st] : pointers_) {
-        std::erase_if(st.data.hovered,
-                      [&](const Ref<Entity>& h) { return h.GetObject() == &object; });
+        if (!st.data.hovered.empty()) {
+            std::erase_if(st.data.hovered,
+                          [&](const Ref<Entity>& h) { return h.GetObject() == &object; });
+        }
     }
 }
 

@@ -14,6 +14,11 @@ Vector2 LerpV(const Vector2& a, const Vector2& b, const Vector2& t) {
     return a + (b - a) * t;
 }
 
+Rect ScreenRect(const Canvas& canvas) {
+    const Vector2 size = canvas.ScreenSpaceSize();
+    return Rect(-0.5f * size, size);
+}
+
 // Applies the layout below `t`, through entities that have no RectTransform of their own.
 void ApplyBelow(Transform& t) {
     for (Transform* child : t.Children()) {
@@ -26,16 +31,27 @@ void ApplyBelow(Transform& t) {
 
 }  // namespace
 
+void RectTransform::RefreshLinks() const {
+    const std::uint64_t now = Transform::HierarchyVersion();
+    if (linksVersion_ == now)
+        return;
+    const Transform* p = GetTransform().Parent();
+    parentLink_ = p ? p->GetEntity().GetComponent<RectTransform>() : nullptr;
+    canvasLink_ = GetComponent<Canvas>();
+    linksVersion_ = now;
+}
+
 Canvas* RectTransform::DrivingCanvas() const {
-    Canvas* c = GetComponent<Canvas>();
+    RefreshLinks();
+    Canvas* c = canvasLink_;
     if (!c || !c->Enabled() || !c->IsRootCanvas())
         return nullptr;
     return c->EffectiveRenderMode() == RenderMode::WorldSpace ? nullptr : c;
 }
 
 RectTransform* RectTransform::Parent() const {
-    Transform* p = GetTransform().Parent();
-    return p ? p->GetEntity().GetComponent<RectTransform>() : nullptr;
+    RefreshLinks();
+    return parentLink_;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -44,11 +60,23 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-    if (const Canvas* c = DrivingCanvas()) {
-        Vector2 size = c->ScreenSpaceSize();
-        return Rect(-0.5f * size, size);
-    }
-    Vector2 size = ParentRect().Size() * (anchorMax - anchorMin) + sizeDelta;
+    if (const Canvas* c = DrivingCanvas())
+        return ScreenRect(*c);
+    // Anchors at one point take nothing of the parent's size: no need to ask the parents
+    // (a fixed-size element deep in a UI would otherwise walk up to the canvas each time).
+    if (anchorMin == anchorMax)
+        return Rect(-pivot * sizeDelta, sizeDelta);
+    return SizedIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    if (const Canvas* c = DrivingCanvas())
+        return ScreenRect(*c);
+    return SizedIn(parent);
+}
+
+Rect RectTransform::SizedIn(const Rect& parent) const {
+    Vector2 size = parent.Size() * (anchorMax - anchorMin) + sizeDelta;
     return Rect(-pivot * size, size);
 }
 
@@ -72,7 +100,18 @@ void RectTransform::ApplyOwn() {
         c->ApplyScreenPose();
         return;
     }
-    Rect parent = ParentRect();
+    PlaceIn(ParentRect());
+}
+
+void RectTransform::ApplyOwnIn(const Rect& parent) {
+    if (Canvas* c = DrivingCanvas()) {
+        c->ApplyScreenPose();
+        return;
+    }
+    PlaceIn(parent);
+}
+
+void RectTransform::PlaceIn(const Rect& parent) {
     Vector2 anchor = parent.Min() + parent.Size() * LerpV(anchorMin, anchorMax, pivot);
     Vector2 local = anchor + anchoredPosition;
     Transform& t = GetTransform();
@@ -127,10 +166,27 @@ Rect RectTransform::LayOutIn(const Rect& parent) {
 }
 
 void RectTransform::EnsureLayout() {
-    // The ancestors first, outermost first.
-    if (RectTransform* parent = Parent())
-        parent->EnsureLayout();
-    ApplyOwn();
+    // The ancestors first, outermost first, each rectangle computed once and handed down
+    // (asking every level for its parent's rectangle would walk the chain again per level).
+    constexpr int kMaxDepth = 32;
+    RectTransform* chain[kMaxDepth];
+    int depth = 0;
+    for (RectTransform* r = this; r; r = r->Parent()) {
+        if (depth == kMaxDepth) {
+            // Deeper than any real UI: the plain recursive form.
+            if (RectTransform* parent = Parent())
+                parent->EnsureLayout();
+            ApplyOwn();
+            return;
+        }
+        chain[depth++] = r;
+    }
+    Rect parentRect;  // the outermost has none above it
+    for (int i = depth - 1; i >= 0; --i) {
+        chain[i]->ApplyOwnIn(parentRect);
+        if (i > 0)
+            parentRect = chain[i]->RectIn(parentRect);
+    }
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {

@@ -12,6 +12,7 @@
 // The setters apply at once (to this element and, where sizes change, the ones below it).
 // Fields written directly take effect at the next layout pass or rectangle query.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.hpp"
 #include "engine/math/types.hpp"
@@ -79,6 +80,16 @@ class RectTransform final : public Component {
   private:
     void ApplyOwn();
     Canvas* DrivingCanvas() const;
+    // The rectangle and the placement given the parent's rectangle (no walk up).
+    Rect RectIn(const Rect& parent) const;
+    void ApplyOwnIn(const Rect& parent);
+    // The same for an element no canvas drives.
+    Rect SizedIn(const Rect& parent) const;
+    void PlaceIn(const Rect& parent);
+    // The parent's RectTransform and this entity's Canvas, looked up again only when the
+    // hierarchy changed (Transform::HierarchyVersion counts parent changes and components
+    // added or removed): layout asks for them at every level of every walk up.
+    void RefreshLinks() const;
     // Lays out this element (not driven by a canvas) inside `parent`; returns its rectangle.
     Rect LayOutIn(const Rect& parent);
     void LayOutBelow(Transform& t, const Rect& rect);
@@ -92,6 +103,9 @@ class RectTransform final : public Component {
     };
     Laid laid_{};
     bool hasLaid_ = false;
+    mutable std::uint64_t linksVersion_ = 0;
+    mutable RectTransform* parentLink_ = nullptr;
+    mutable Canvas* canvasLink_ = nullptr;
 };
 
 }  // namespace ck

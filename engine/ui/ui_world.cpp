@@ -44,14 +44,21 @@ void Walk(const Transform& t, std::size_t batch, bool isStart, std::vector<Canva
 }  // namespace
 
 void UiWorld::UpdateLayout() {
-    // Copy: laying out never enables canvases, but stay safe against it.
-    std::vector<Canvas*> list = canvases.Items();
+    // Over a copy: laying out never enables canvases, but stay safe against it. The copy
+    // reuses its storage, unless a layout asks for another inside this one.
+    std::vector<Canvas*> nested;
+    std::vector<Canvas*>& list = layingOut_ ? nested : layoutCanvases_;
+    list.assign(canvases.Items().begin(), canvases.Items().end());
+    const bool outer = !layingOut_;
+    layingOut_ = true;
     for (Canvas* c : list) {
         if (!c->IsRootCanvas())
             continue;
         if (auto* rt = c->GetComponent<RectTransform>())
             rt->LayOutTree();
     }
+    if (outer)
+        layingOut_ = false;
 }
 
 std::vector<CanvasBatch> UiWorld::DrawOrder() const {

@@ -53,6 +53,11 @@ class UiWorld final : public EngineModule {
     // The raycaster that covers a graphic: the one on the nearest of its canvases that has
     // one (enabled or not), or nullptr when none has.
     static GraphicRaycaster* RaycasterOf(const Graphic& graphic);
+
+  private:
+    // The canvases a layout pass walks, kept from pass to pass.
+    std::vector<Canvas*> layoutCanvases_;
+    bool layingOut_ = false;
 };
 
 }  // namespace ck

@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kRestDistance = 0.05f;
 
-bool InWindow() {
-    const gpu::GpuRenderer* renderer = Engine::Current().FindModule<gpu::GpuRenderer>();
-    return renderer && renderer->Attached() && !renderer->Offscreen();
-}
-
 }  // namespace
 
 bool Match3Bot::BoardSettled() const {
@@ -40,7 +35,7 @@ bool Match3Bot::BoardSettled() const {
 }
 
 void Match3Bot::Update() {
-    if (!playInWindow && InWindow())
+    if (!playInWindow && gpu::GpuRenderer::InWindow())
         return;
     if (!BoardSettled()) {
         _settledFor = 0.0f;

@@ -12,6 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/type_registry.hpp"
+#include "engine/gpu/gpu_renderer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/juice/floating_text.hpp"
 #include "engine/math/random.hpp"
@@ -88,13 +89,23 @@ void Scatter::Start() {
 void AutoPlayer::Awake() {
     // The level is read before a victory moves it on.
     _level = RoadLevel::Current();
-    if (engaged_)
-        active = true;
+    switch (engaged_) {
+        case Engagement::On:
+            active = true;
+            break;
+        case Engagement::Off:
+            active = false;
+            break;
+        case Engagement::Unset:
+            if (playHeadless && !gpu::GpuRenderer::InWindow())
+                active = true;
+            break;
+    }
 }
 
 void AutoPlayer::SetActive(bool value) {
     active = value;
-    engaged_ = value;
+    SetEngaged(value);
     if (!active && joystick) {
         joystick->horizontal = 0.0f;
         joystick->vertical = 0.0f;
@@ -287,6 +298,7 @@ CK_REGISTER_TYPE(Scatter, "Casualkit.RoadShooter.Scatter") {
 CK_REGISTER_TYPE(AutoPlayer, "Casualkit.RoadShooter.AutoPlayer") {
     type.Base<Component>()
         .Field("active", &AutoPlayer::active)
+        .Field("playHeadless", &AutoPlayer::playHeadless)
         .Field("toggleKey", &AutoPlayer::toggleKey)
         .Field("gameStateRealtimeData", &AutoPlayer::gameStateRealtimeData)
         .Field("gameData", &AutoPlayer::gameData)

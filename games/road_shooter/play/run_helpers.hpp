@@ -91,15 +91,22 @@ class Scatter : public Component {
 
 // Plays by itself: taps the gun pads while money lasts and upgrades each new gun, presses START,
 // steers the aiming joystick towards the nearest living enemy ahead, and presses the restart button
-// a moment after the run ends. The toggle key switches it on and off; once on it stays on across
-// the scene's reloads, so it plays level after level.
+// a moment after the run ends. Headless (no window: `run`, `shot`) it plays from the start unless
+// playHeadless is off; in a window a person plays until the toggle key hands the game over. The
+// toggle key switches it on and off, and that choice is kept across the scene's reloads, so it
+// plays level after level.
 class AutoPlayer : public Component {
   public:
-    // Whether the bot plays: kept across scene loads.
-    static bool Engaged() { return engaged_; }
-    static void SetEngaged(bool value) { engaged_ = value; }
+    // Whether the bot was switched on or off (by the toggle key or SetActive): kept across scene
+    // loads. Until then the bot plays where no window is.
+    static bool Engaged() { return engaged_ == Engagement::On; }
+    static void SetEngaged(bool value) { engaged_ = value ? Engagement::On : Engagement::Off; }
+    // Back to the default of a fresh program.
+    static void ForgetEngaged() { engaged_ = Engagement::Unset; }
 
     bool active = false;
+    // Whether it plays by itself where no window is (until switched off).
+    bool playHeadless = true;
     KeyCode toggleKey = KeyCode::B;
     Ref<GameStateRealtimeData> gameStateRealtimeData;
     // Read for the log line at the end of a run.
@@ -131,7 +138,8 @@ class AutoPlayer : public Component {
     DamageableAttribute* PickTarget() const;
     Vector3 AimPoint();
 
-    static inline bool engaged_ = false;
+    enum class Engagement { Unset, On, Off };
+    static inline Engagement engaged_ = Engagement::Unset;
     Ref<DamageableAttribute> _target;
     float _searchClock = 0.0f;
     float _clock = 0.0f;

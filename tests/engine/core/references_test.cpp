@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/errors.hpp"
 #include "engine/core/type_registry.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -144,6 +147,87 @@ TEST_F(ReferencesTest, CloningFromTheTemplateSceneWakesTheCloneOnly) {
     EXPECT_TRUE(copy->GetComponent<Holder>()->HasAwoken());
     EXPECT_EQ(copy->GetScene(), &scene());
     EXPECT_FALSE(h->HasAwoken());
+}
+
+// A clone keeps its bookkeeping on the stack while the template is small; a template with
+// many entities must come out the same, every reference into it re-pointed.
+TEST_F(ReferencesTest, ALargeTemplateIsClonedWithEveryInternalReferenceRepointed) {
+    Entity* outside = Make("Outside");
+    Entity* root = Make("Root");
+    std::vector<Entity*> originals{root};
+    for (int i = 0; i < 30; ++i) {
+        Transform* parent = &originals[static_cast<std::size_t>(i / 3)]->GetTransform();
+        originals.push_back(Make("E" + std::to_string(i), parent));
+    }
+    // Each entity points at the next one round the list, and at something outside.
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        auto* h = originals[i]->AddComponent<Holder>();
+        h->target = Ref<Entity>(originals[(i + 1) % originals.size()]);
+        h->many = {Ref<Entity>(outside)};
+        h->value = static_cast<int>(i);
+    }
+
+    Entity* copy = engine.Instantiate(*root);
+    std::vector<Entity*> clones{copy};
+    for (std::size_t i = 1; i < originals.size(); ++i) {
+        Transform* t = copy->GetTransform().Find(originals[i]->GetName());
+        if (!t) {  // deeper than one level: search the copied tree
+            for (Entity* c : clones) {
+                if ((t = c->GetTransform().Find(originals[i]->GetName())))
+                    break;
+            }
+        }
+        ASSERT_NE(t, nullptr) << originals[i]->GetName();
+        clones.push_back(&t->GetEntity());
+    }
+    for (std::size_t i = 0; i < clones.size(); ++i) {
+        auto* h = clones[i]->GetComponent<Holder>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->value, static_cast<int>(i));
+        EXPECT_EQ(h->target.TryGet(), clones[(i + 1) % clones.size()]) << i;
+        EXPECT_EQ(h->many[0].TryGet(), outside);
+        EXPECT_TRUE(h->HasAwoken());
+    }
+}
+
+// A component that clones another template while it wakes: a batch inside a batch.
+class SpawnsOnAwake : public Component {
+  public:
+    Ref<Entity> spawn;
+    Ref<Entity> made;
+    void Awake() override {
+        if (spawn)
+            made = Instantiate(*spawn);
+    }
+};
+CK_REGISTER_TYPE(SpawnsOnAwake, "Tests.SpawnsOnAwake") {
+    type.Base<Component>().Field("spawn", &SpawnsOnAwake::spawn);
+}
+
+TEST_F(ReferencesTest, ACloneMadeWhileACloneWakesWakesToo) {
+    Entity* inner = engine.TemplateScene().CreateEntity("Inner");
+    engine.TemplateScene()
+        .CreateEntity("InnerChild", &inner->GetTransform())
+        ->AddComponent<Holder>();
+    Entity* outer = engine.TemplateScene().CreateEntity("Outer");
+    outer->AddComponent<SpawnsOnAwake>()->spawn = Ref<Entity>(inner);
+    engine.TemplateScene()
+        .CreateEntity("OuterChild", &outer->GetTransform())
+        ->AddComponent<Holder>();
+
+    for (int round = 0; round < 2; ++round) {
+        Entity* copy = engine.Instantiate(*outer);
+        auto* spawner = copy->GetComponent<SpawnsOnAwake>();
+        ASSERT_TRUE(spawner->made) << round;
+        Entity* made = spawner->made.Get();
+        EXPECT_EQ(made->GetName(), "Inner(Clone)");
+        Transform* innerChild = made->GetTransform().Find("InnerChild");
+        ASSERT_NE(innerChild, nullptr);
+        EXPECT_TRUE(innerChild->GetEntity().GetComponent<Holder>()->HasAwoken());
+        Transform* outerChild = copy->GetTransform().Find("OuterChild");
+        ASSERT_NE(outerChild, nullptr);
+        EXPECT_TRUE(outerChild->GetEntity().GetComponent<Holder>()->HasAwoken());
+    }
 }
 
 TEST_F(ReferencesTest, QueriesSeeActiveEntitiesInCreationOrder) {

@@ -171,5 +171,24 @@ TEST_F(RectTransformTest, StretchedElementsFollowTheirParent) {
     EXPECT_NEAR(bar->GetTransform().LocalPosition().x, 100, 1e-4f);
 }
 
+// Layout remembers each element's parent rectangle owner between queries; moving the element
+// or taking the parent's rectangle away must be seen by the very next query.
+TEST_F(RectTransformTest, AStretchedElementFollowsANewParentAndALostParentRectangle) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* wide = MakeElement("Wide", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* narrow = Box("Narrow", canvas, {300, 0});
+    RectTransform* bar = MakeElement("Bar", wide, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 50});
+    EXPECT_EQ(bar->GetRect().Size(), Vector2(1240, 50));
+
+    bar->GetTransform().SetParent(&narrow->GetTransform(), false);
+    EXPECT_EQ(bar->GetRect().Size(), Vector2(60, 50));
+    // Bottom edge of the 100 x 100 box centred 300 right of the screen centre.
+    auto corners = bar->GetWorldCorners();
+    EXPECT_VEC_NEAR(corners[0], Vector3(640 + 300 - 30, 360 - 50, 0), 1e-3f);
+
+    DestroyImmediate(narrow);
+    EXPECT_EQ(bar->GetRect().Size(), Vector2(-40, 50)) << "no parent rectangle: an empty one";
+}
+
 }  // namespace
 }  // namespace ck::test

@@ -9,12 +9,14 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input_feed.hpp"
 #include "engine/physics/primitive_colliders.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/screen.hpp"
 #include "games/road_shooter/actions/bullet_pool.hpp"
 #include "games/road_shooter/actions/gun_actions.hpp"
+#include "games/road_shooter/attributes/aiming_attributes.hpp"
 #include "games/road_shooter/systems/move_shooting_target_system.hpp"
 #include "tests/games/road_shooter/road_shooter_fixture.hpp"
 
@@ -466,6 +468,48 @@ TEST_F(AimingTest, JoystickUsageRaisesTheDeflectionEveryTickWhileActiveAndKnown)
         if (stickEntity)
             DestroyImmediate(stickEntity);
     }
+}
+
+TEST_F(AimingTest, TheInputListenerPassesTheFingersMovementEveryTickWhileEnabled) {
+    const float tick = Time::FixedDeltaTime();
+    Entity* e = Make("Input");
+    auto* listener = e->AddComponent<InputListenerAttribute>();
+    EXPECT_TRUE(listener->mainInput->Player().enabled()) << "on with its component";
+    std::vector<Vector2> heard;
+    listener->onGetTouchDelta.AddListener(listener, [&](const Vector2& v) { heard.push_back(v); });
+
+    // The engine reads input after the frame's physics: a frame's finger movement reaches
+    // the ticks of the next one.
+    InputFeed::TouchBegin(0, {100, 100});
+    engine.RunFrames(1, tick);
+    InputFeed::TouchMove(0, {110, 105});
+    engine.RunFrames(1, tick);
+    InputFeed::TouchMove(0, {113, 105});
+    engine.RunFrames(1, tick);
+    engine.RunFrames(2, tick);  // the finger rests
+    EXPECT_EQ(heard, (std::vector<Vector2>{{0, 0}, {0, 0}, {10, 5}, {3, 0}, {0, 0}}));
+
+    // A frame of two ticks reads the same movement twice.
+    InputFeed::TouchMove(0, {120, 100});
+    engine.RunFrames(1, tick);
+    heard.clear();
+    InputFeed::TouchMove(0, {127, 95});
+    engine.RunFrames(1, 2 * tick);
+    EXPECT_EQ(heard, (std::vector<Vector2>{{7, -5}, {7, -5}}));
+
+    // Disabled, its input is off and it says nothing; enabled again, both come back.
+    listener->SetEnabled(false);
+    EXPECT_FALSE(listener->mainInput->Player().enabled());
+    heard.clear();
+    InputFeed::TouchMove(0, {150, 100});
+    engine.RunFrames(2, tick);
+    EXPECT_TRUE(heard.empty());
+    listener->SetEnabled(true);
+    EXPECT_TRUE(listener->mainInput->Player().enabled());
+    InputFeed::TouchMove(0, {160, 110});
+    engine.RunFrames(2, tick);
+    EXPECT_EQ(heard, (std::vector<Vector2>{{0, 0}, {10, 10}}));
+    InputFeed::TouchEnd(0, {160, 110});
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Camera switching, camera listeners and offsets, the progress slider and UI followers, on the
-// manual clock.
+// Camera switching, camera listeners and offsets, the progress slider, UI followers and the
+// animator actions, on the manual clock.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/camera_rig/virtual_camera.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -237,6 +238,52 @@ TEST_F(CamerasHudTest, UiElementFollowsTheScreenPoint) {
                                                              nullptr, far);
     EXPECT_EQ(elementRect->anchoredPosition, far);
     EXPECT_GT(far.x - expected.x, 4000.0f);
+}
+
+// The animator actions write the parameter they name: a float to its value, a trigger set.
+TEST_F(CamerasHudTest, AnimatorActionsSetTheNamedParameter) {
+    using P = AnimatorControllerParameterType;
+    struct Case {
+        const char* parameter;
+        bool trigger;  // TriggerAnimatorParameter, else SetAnimatorFloat to 2.5
+        float lean;    // the float parameter after the action
+        bool jump;     // the trigger after the action
+        bool warns;
+    };
+    for (Case c : {Case{"lean", false, 2.5f, false, false}, Case{"jump", true, 0.25f, true, false},
+                   // The other kind's name or an unknown one changes nothing, with a warning.
+                   Case{"jump", false, 0.25f, false, true}, Case{"lean", true, 0.25f, false, true},
+                   Case{"Lean", false, 0.25f, false, true}}) {
+        log.Clear();
+        Entity* e = Make("Enemy");
+        e->SetActive(false);
+        auto* animator = e->AddComponent<Animator>();
+        animator->parameters = {{"lean", P::Float, 0.25f, 0, false},
+                                {"jump", P::Trigger, 0, 0, false}};
+        e->SetActive(true);
+        if (c.trigger) {
+            auto* action = e->AddComponent<TriggerAnimatorParameter>();
+            action->target = animator;
+            action->parameterName = c.parameter;
+            action->DoAction();
+        } else {
+            auto* action = e->AddComponent<SetAnimatorFloat>();
+            action->target = animator;
+            action->parameterName = c.parameter;
+            action->value = 2.5f;
+            action->DoAction();
+        }
+        EXPECT_FLOAT_EQ(animator->GetFloat("lean"), c.lean) << c.parameter << " " << c.trigger;
+        EXPECT_EQ(animator->GetBool("jump"), c.jump) << c.parameter << " " << c.trigger;
+        EXPECT_EQ(log.Messages(LogLevel::Warning).empty(), !c.warns)
+            << c.parameter << " " << c.trigger;
+        DestroyImmediate(e);
+    }
+    // Without an animator both do nothing.
+    Entity* e = Make("Bare");
+    e->AddComponent<SetAnimatorFloat>()->DoAction();
+    e->AddComponent<TriggerAnimatorParameter>()->DoAction();
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
 }
 
 }  // namespace

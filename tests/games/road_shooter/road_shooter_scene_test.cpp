@@ -64,6 +64,11 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         AssetRoot::ClearOverride();
         Random::InitState(18);
         Screen::SetResolution(ScreenSize().x, ScreenSize().y);
+        // Headless, the bot would play every test: only those about it leave it on.
+        if (BotPlays())
+            AutoPlayer::ForgetEngaged();
+        else
+            AutoPlayer::SetEngaged(false);
         ASSERT_TRUE(AssetDatabase::Install(engine)) << ::testing::PrintToString(log.Messages());
         engine.GetModule<EventSystem>();
         ASSERT_TRUE(engine.LoadSceneNow("road_shooter/road_shooter"))
@@ -72,7 +77,7 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
         Hook();
     }
     void TearDown() override {
-        AutoPlayer::SetEngaged(false);
+        AutoPlayer::ForgetEngaged();
         monetization::analytics::TelemetrySystem::ResetState();
         sdk::AnalyticsSdk::Close();
         PreferenceStore::CloseDefault();
@@ -82,6 +87,7 @@ class RoadShooterSceneTest : public ck::test::EngineTest {
     }
 
     virtual Vector2Int ScreenSize() const { return {720, 1280}; }
+    virtual bool BotPlays() const { return false; }
 
     // Listens to the scene's generator and shop (again after a reload).
     void Hook() {
@@ -306,8 +312,13 @@ TEST_F(RoadShooterSceneTest, WithoutGunsTheEnemiesReachTheCarAndTheRunIsLost) {
         << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
 
-TEST_F(RoadShooterSceneTest, TheBotWinsLevelOneAndPlaysOnAfterTheRestart) {
-    AttachInputScript(engine, AssetRoot::Path() / "road_shooter" / "scripts" / "bot.json");
+// The bare scene as `casualkit run` plays it: nothing pressed, the bot plays by itself.
+class RoadShooterBotTest : public RoadShooterSceneTest {
+  protected:
+    bool BotPlays() const override { return true; }
+};
+
+TEST_F(RoadShooterBotTest, TheBotWinsLevelOneAndPlaysOnAfterTheRestart) {
     const double t0 = Time::UnscaledTimeSinceStart();
     std::vector<int> rewards;
     int last = Money().Data()->money;
