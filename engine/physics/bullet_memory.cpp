@@ -4,12 +4,44 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "engine/core/component_pool.hpp"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CK_BULLET_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CK_BULLET_HEAP 1
+#endif
 
 namespace ck::physics_detail {
 
 namespace {
+
+// Builds with AddressSanitizer keep Bullet on the C heap, where it was, so that the sanitizer
+// sees each block on its own and the engine's operator new counts stay the engine's.
+#ifdef CK_BULLET_HEAP
+void* Take(std::size_t bytes) {
+    void* p = std::aligned_alloc(16, (bytes + 15) & ~std::size_t{15});
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+void Give(void* p, std::size_t) {
+    std::free(p);
+}
+#else
+void* Take(std::size_t bytes) {
+    return detail::AllocateComponent(bytes);
+}
+void Give(void* p, std::size_t bytes) {
+    detail::FreeComponent(p, bytes);
+}
+#endif
 
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "pool blocks must be 16-byte aligned");
 
@@ -24,7 +56,7 @@ void* Allocate(std::size_t size, int alignment) {
     const std::size_t align = alignment > 16 ? static_cast<std::size_t>(alignment) : 16;
     // Pool memory starts 16-byte aligned; a wider alignment needs room to slide forward.
     const std::size_t total = sizeof(BlockHeader) + size + (align - 16);
-    auto* start = static_cast<char*>(detail::AllocateComponent(total));
+    auto* start = static_cast<char*>(Take(total));
     const auto address = reinterpret_cast<std::uintptr_t>(start) + sizeof(BlockHeader);
     const std::uintptr_t aligned = (address + align - 1) & ~(std::uintptr_t{align} - 1);
     auto* block = reinterpret_cast<char*>(aligned);
@@ -39,7 +71,7 @@ void Free(void* memory) {
         return;
     auto* block = static_cast<char*>(memory);
     const BlockHeader* header = reinterpret_cast<const BlockHeader*>(block) - 1;
-    detail::FreeComponent(block - header->offset, header->total);
+    Give(block - header->offset, header->total);
 }
 
 }  // namespace
