@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/gpu/mesh_cache.hpp"
 
 namespace ck::gpu {
 namespace {
@@ -84,6 +87,9 @@ ShadowFit FitShadowView(const Vector3& lightForward, const Vector3 (&corners)[8]
     fit.valid = true;
     fit.viewProj = proj * view;
     fit.texelWorld = texel;
+    const Vector2 origin = centre - Vector2(half);
+    fit.used = Vector4(glm::clamp((xyLo - origin) / side, 0.0f, 1.0f),
+                       glm::clamp((xyHi - origin) / side, 0.0f, 1.0f));
     return fit;
 }
 
@@ -131,6 +137,44 @@ bool ShadowMap::Resize(int size) {
     }
     size_ = size;
     return true;
+}
+
+void ShadowCache::Gather(const FramePlan& plan, std::vector<Batch>& batches,
+                         std::vector<float>& rows) const {
+    batches.clear();
+    rows.clear();
+    for (std::uint32_t i = plan.shadow.batchFirst; i < plan.shadow.batchLast; ++i) {
+        const MeshBatch& b = plan.batches[i];
+        batches.push_back(
+            {b.mesh, b.mesh ? b.mesh->vao : 0, b.mesh ? b.mesh->version : 0, b.count});
+        for (std::uint32_t k = 0; k < b.count; ++k) {
+            const MeshInstance& m = plan.instances[b.firstInstance + k];
+            rows.insert(rows.end(), m.row0, m.row0 + 4);
+            rows.insert(rows.end(), m.row1, m.row1 + 4);
+            rows.insert(rows.end(), m.row2, m.row2 + 4);
+        }
+    }
+}
+
+bool ShadowCache::Matches(const FramePlan& plan, const ShadowMap& map,
+                          const MeshCache& meshes) const {
+    if (!valid_ || map.Texture() != texture_ || map.Size() != size_ ||
+        meshes.Uploads() != uploads_ || plan.shadow.texels != texels_ ||
+        std::memcmp(&plan.shadow.viewProj, &viewProj_, sizeof viewProj_) != 0)
+        return false;
+    Gather(plan, nowBatches_, nowRows_);
+    return nowBatches_ == batches_ && nowRows_.size() == rows_.size() &&
+           std::memcmp(nowRows_.data(), rows_.data(), rows_.size() * sizeof(float)) == 0;
+}
+
+void ShadowCache::Keep(const FramePlan& plan, const ShadowMap& map, const MeshCache& meshes) {
+    valid_ = true;
+    texture_ = map.Texture();
+    size_ = map.Size();
+    uploads_ = meshes.Uploads();
+    viewProj_ = plan.shadow.viewProj;
+    texels_ = plan.shadow.texels;
+    Gather(plan, batches_, rows_);
 }
 
 }  // namespace ck::gpu
