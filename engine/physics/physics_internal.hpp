@@ -1,5 +1,6 @@
 #pragma once
 // Bullet glue shared by the physics sources. Game code never includes this header.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -432,6 +433,11 @@ struct WorldImpl final : public btOverlapFilterCallback {
 
     // Bullet, in the order it must be torn down (reverse).
     btDefaultCollisionConfiguration configuration;
+    // A sphere against a box has a closed form; the default pairs them through the general
+    // convex test, about ten times the work, for the most common pair of a casual game (a
+    // ball on the ground).
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     PartnerPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};

@@ -95,6 +95,9 @@ WorldImpl::WorldImpl() {
     // Only moving objects need new boxes each step; the world updates the others itself
     // whenever it moves or rebuilds them.
     world.setForceUpdateAllAabbs(false);
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     queryInfo.kind = ObjectKind::Query;
     queryObject.setCollisionShape(&querySphere);
     queryObject.setUserPointer(&queryInfo);
