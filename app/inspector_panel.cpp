@@ -124,12 +124,8 @@ gpu::OverlayDrawing InspectorPanel::Draw(InspectorModel& model, Vector2 screen) 
         y -= m.row;
     }
 
-    // The selected entity.
+    // The selected entity, scrolled by the wheel when its lines do not fit.
     const Entity* entity = model.Selected();
-    rule();
-    line(0.0f, entity ? entity->GetName() : "Nothing selected", kHeader);
-    y -= m.row;
-    int leftRows = split.components + split.tree - treeShown;
     struct Line {
         std::string text;
         const Color* color;
@@ -149,28 +145,42 @@ gpu::OverlayDrawing InspectorPanel::Draw(InspectorModel& model, Vector2 screen) 
         for (const InspectorComponent& c : model.SelectedComponents()) {
             lines.push_back({c.enabled ? c.type : c.type + " (disabled)", &kText, false});
             for (const InspectorField& f : c.fields) {
-                std::size_t start = 0;
+                std::size_t from = 0;
                 std::string text = f.name + ": ";
                 while (true) {
-                    const std::size_t end = f.value.find('\n', start);
-                    lines.push_back({text + f.value.substr(start, end - start), &kValue, true});
+                    const std::size_t end = f.value.find('\n', from);
+                    lines.push_back({text + f.value.substr(from, end - from), &kValue, true});
                     if (end == std::string::npos)
                         break;
-                    start = end + 1;
+                    from = end + 1;
                     text = "    ";
                 }
             }
         }
     }
-    for (std::size_t i = 0; i < lines.size() && leftRows > 0; ++i, --leftRows) {
-        if (leftRows == 1 && i + 1 < lines.size()) {
-            line(0.0f, fmt::format("... {} more lines", lines.size() - i), kDim);
-        } else {
-            line(lines[i].indented ? indentStep : 0.0f, lines[i].text, *lines[i].color);
-        }
+    const int detailRows = split.components + split.tree - treeShown;
+    if (model.SelectedPath() != detailFor_) {
+        detailFor_ = model.SelectedPath();
+        detailScroll_ = 0;
+    }
+    const int lineCount = static_cast<int>(lines.size());
+    detailScroll_ = std::clamp(detailScroll_, 0, std::max(0, lineCount - detailRows));
+    rule();
+    std::string header = entity ? entity->GetName() : "Nothing selected";
+    if (lineCount > detailRows) {
+        header += fmt::format("   lines {}-{} of {} (wheel)", detailScroll_ + 1,
+                              std::min(lineCount, detailScroll_ + detailRows), lineCount);
+    }
+    line(0.0f, header, kHeader);
+    y -= m.row;
+    detailTop_ = y;
+    for (int i = 0; i < detailRows; ++i) {
+        const int index = detailScroll_ + i;
+        if (index < lineCount)
+            line(lines[index].indented ? indentStep : 0.0f, lines[index].text, *lines[index].color);
         y -= m.row;
     }
-    y -= m.row * static_cast<float>(leftRows);
+    detailBottom_ = y;
 
     // The last deliveries, newest last, two lines each.
     rule();
@@ -227,8 +237,13 @@ bool InspectorPanel::Press(InspectorModel& model, Vector2 point, Vector2 screen)
 bool InspectorPanel::Wheel(InspectorModel& model, Vector2 point, float notches, Vector2 screen) {
     if (!Area(screen).Contains(point))
         return false;
-    // Away from the user moves up the list, three rows a notch.
-    model.Scroll(-static_cast<int>(std::round(notches * 3.0f)));
+    // Away from the user moves up, three rows a notch: the selected entity's lines where
+    // they were last drawn, else the tree.
+    const int rows = -static_cast<int>(std::round(notches * 3.0f));
+    if (point.y <= detailTop_ && point.y > detailBottom_)
+        detailScroll_ = std::max(0, detailScroll_ + rows);  // the next Draw clamps it
+    else
+        model.Scroll(rows);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // deliveries laid out as boxes and lines for the renderer's overlay drawing, down the left
 // side below the launcher's back button (the frame-rate counter and notices keep the top
 // right). Presses on the panel select rows (the arrow of a row opens or closes it) and
-// never reach the game; the wheel over it scrolls the tree.
+// never reach the game; the wheel scrolls the tree, or the selected entity's lines when over
+// them.
 #include "app/inspector.hpp"
 #include "engine/gpu/overlay_drawing.hpp"
 
@@ -33,6 +34,12 @@ class InspectorPanel {
         int treeRows = 1;
     };
     static Metrics Measure(Vector2 screen);
+
+    // The selected entity's lines: scrolled this far, for this path; where they were drawn.
+    int detailScroll_ = 0;
+    std::string detailFor_;
+    float detailTop_ = 0.0f;
+    float detailBottom_ = 0.0f;
 };
 
 }  // namespace ck::app

@@ -204,7 +204,8 @@ void BM_BusyFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // A shipped scene as a phone shows it: 720 x 1280, shadows as the scene asks, the whole frame
-// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it;
+// (simulation, drawing, waiting for the GPU). `shadow_share` is the shadow pass's part of it
+// (nothing in frames that keep the last frame's map);
 // the other `_ms` counters are the other passes, each finished on its own.
 void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     platform::Window* window = BenchWindow();
@@ -230,7 +231,8 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     engine.RunFrames(60);
     renderer.Finish();
     gpu::RenderStats passes;
-    int casters = 0, profiled = 0;
+    int casters = 0, profiled = 0, kept = 0;
+    double used = 0.0;
     double profiledMs = 0.0;
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
@@ -242,6 +244,8 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
         engine.RunFrames(1);
         renderer.Finish();
         casters = renderer.Stats().shadowCasters;
+        kept += renderer.Stats().shadowMapKept ? 1 : 0;
+        used += renderer.Stats().shadowMapUsed;
         if (!profile)
             continue;
         ++profiled;
@@ -272,6 +276,9 @@ void BM_ShippedScene(benchmark::State& state, const std::string& scene) {
     state.counters["post_ms"] = passes.postMs / p;
     state.counters["overlay_ms"] = passes.overlayMs / p;
     state.counters["casters"] = casters;
+    // The share of frames that kept the last frame's shadow map (nothing it shows moved).
+    state.counters["shadow_kept"] = kept / n;
+    state.counters["shadow_map_used"] = used / n;
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     engine.Quit();
 }

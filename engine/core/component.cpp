@@ -118,14 +118,30 @@ void Component::SetEnabled(bool enabled) {
     if (!entity_->ActiveInHierarchy() || !awoken_)
         return;
     if (enabled && !callbacksEnabled_) {
-        callbacksEnabled_ = true;
+        SetCallbacksEnabled(true);
         Engine::Guard(this, [&] { OnEnable(); });
         if (!started_)
             Engine::Current().QueueStart(*this);
     } else if (!enabled && callbacksEnabled_) {
-        callbacksEnabled_ = false;
+        SetCallbacksEnabled(false);
         Engine::Guard(this, [&] { OnDisable(); });
     }
+}
+
+void Component::SetCallbacksEnabled(bool enabled) {
+    callbacksEnabled_ = enabled;
+    SyncTickEntries();
+}
+
+void Component::MarkStarted() {
+    started_ = true;
+    SyncTickEntries();
+}
+
+void Component::SyncTickEntries() {
+    // Only a listed component has entries, and listing needs the engine that holds them.
+    if (tickIndex_[0] >= 0 || tickIndex_[1] >= 0 || tickIndex_[2] >= 0)
+        Engine::Current().SyncTickEntries(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

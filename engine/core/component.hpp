@@ -102,11 +102,15 @@ class Component : public Object {
   private:
     friend class Entity;
     friend class Engine;
-    friend class TickList;
     friend void detail::SetTickMask(Component&, std::uint8_t);
     friend void detail::SetTypeSlot(Component&, std::uint32_t);
 
     void ClearInvokes();
+    // The two halves of CanTick change only through these, which keep the engine's tick
+    // lists (which carry CanTick so the walk need not read the component) in step.
+    void SetCallbacksEnabled(bool enabled);
+    void MarkStarted();
+    void SyncTickEntries();
 
     // Small fields first, so that they share the tail of Object's and the whole stays
     // small: the tick loops stream through components (see component_pool.hpp).
@@ -139,12 +143,24 @@ constexpr std::uint8_t TickMaskOf() {
 // Sets the tick mask of a freshly made component of type T.
 void SetTickMask(Component& component, std::uint8_t mask);
 
+// One entry of a tick list: the component with what the walk decides on, so that passing
+// over a component that cannot tick, or noticing where a stretch of one type ends, reads
+// only the list. `key` is the type slot shifted left by one with CanTick in the low bit;
+// 0 once the component has left the list.
+struct TickEntry {
+    Component* component = nullptr;
+    std::uint32_t key = 0;
+};
+constexpr std::uint32_t TickKey(std::uint32_t slot, bool canTick) {
+    return (slot << 1) | (canTick ? 1u : 0u);
+}
+
 // Runs one phase's ticks for the stretch of a tick list that starts at `from` and holds
-// components of one C++ type (nulls and components that cannot tick yet are passed over),
-// and returns where the stretch ends. Each ticking type has one per phase it ticks in: its
-// loop calls the type's own tick directly, so a stretch of one type costs what a plain loop
-// over those objects costs, while the list keeps creation order across types.
-using TickRunner = std::size_t (*)(std::vector<Component*>& list, std::size_t from);
+// components of one C++ type (removed entries and components that cannot tick yet are
+// passed over), and returns where the stretch ends. Each ticking type has one per phase it
+// ticks in: its loop calls the type's own tick directly, so a stretch of one type costs what
+// a plain loop over those objects costs, while the list keeps creation order across types.
+using TickRunner = std::size_t (*)(std::vector<TickEntry>& list, std::size_t from);
 void SetTickRunners(std::uint32_t slot, TickRunner update, TickRunner fixedUpdate,
                     TickRunner lateUpdate);
 TickRunner TickRunnerFor(int phase, std::uint32_t slot);  // nullptr when there is none
@@ -153,31 +169,31 @@ void LogTickError(const std::exception& error, const Component* context);
 void LogTickUnknownError(const Component* context);
 
 template <class T, int Phase>
-std::size_t RunTicksOf(std::vector<Component*>& list, std::size_t i) {
+std::size_t RunTicksOf(std::vector<TickEntry>& list, std::size_t i) {
     const std::uint32_t slot = ComponentTypeSlotOf<T>();
+    const std::uint32_t ready = TickKey(slot, true);
+    const std::uint32_t waiting = TickKey(slot, false);
     // Index loop: a tick may add components (the list grows; new ones wait for Start).
     for (; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c)
-            continue;
-        if (c->TypeSlot() != slot)
+        const std::uint32_t key = list[i].key;
+        if (key == ready) [[likely]] {
+            // The dynamic type is exactly T (MakeComponent made it), so T's own tick is the
+            // one a virtual call would reach.
+            T* t = static_cast<T*>(list[i].component);
+            try {
+                if constexpr (Phase == kPhaseUpdate)
+                    t->T::Update();
+                else if constexpr (Phase == kPhaseFixedUpdate)
+                    t->T::FixedUpdate();
+                else
+                    t->T::LateUpdate();
+            } catch (const std::exception& e) {
+                LogTickError(e, t);
+            } catch (...) {
+                LogTickUnknownError(t);
+            }
+        } else if (key != waiting && key != 0) {
             break;
-        if (!c->CanTick())
-            continue;
-        // The dynamic type is exactly T (MakeComponent made it), so T's own tick is the one
-        // a virtual call would reach.
-        T* t = static_cast<T*>(c);
-        try {
-            if constexpr (Phase == kPhaseUpdate)
-                t->T::Update();
-            else if constexpr (Phase == kPhaseFixedUpdate)
-                t->T::FixedUpdate();
-            else
-                t->T::LateUpdate();
-        } catch (const std::exception& e) {
-            LogTickError(e, c);
-        } catch (...) {
-            LogTickUnknownError(c);
         }
     }
     return i;

@@ -135,7 +135,7 @@ void Engine::RunStarts() {
         c->startIndex_ = -1;
         if (c->started_ || !c->callbacksEnabled_)
             continue;
-        c->started_ = true;
+        c->MarkStarted();
         Guard(c, [&] { c->Start(); });
     }
     starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -151,16 +151,17 @@ void Engine::RunTick(int phase) {
     // Stretches of one type run through that type's own loop (see detail::TickRunner).
     std::size_t i = 0;
     while (i < list.size()) {
-        Component* c = list[i];
-        if (!c) {
+        const detail::TickEntry entry = list[i];
+        if (!entry.component) {
             ++i;
             continue;
         }
-        if (detail::TickRunner run = detail::TickRunnerFor(phase, c->typeSlot_)) {
+        if (detail::TickRunner run = detail::TickRunnerFor(phase, entry.key >> 1)) {
             i = run(list, i);
             continue;
         }
-        if (c->CanTick()) {
+        if (entry.key & 1u) {
+            Component* c = entry.component;
             Guard(c, [c, phase] {
                 if (phase == kPhaseUpdate)
                     c->Update();
@@ -229,7 +230,7 @@ void Engine::RegisterComponent(Component& c) {
     for (int p = 0; p < 3; ++p) {
         if (c.tickMask_ & (1u << p)) {
             c.tickIndex_[p] = static_cast<std::int32_t>(ticks_[p].size());
-            ticks_[p].push_back(&c);
+            ticks_[p].push_back({&c, detail::TickKey(c.typeSlot_, c.CanTick())});
         }
     }
 }
@@ -240,7 +241,7 @@ void Engine::UnregisterComponent(Component& c) {
     c.registryIndex_ = -1;
     for (int p = 0; p < 3; ++p) {
         if (c.tickIndex_[p] >= 0)
-            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = nullptr;
+            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])] = {};
         c.tickIndex_[p] = -1;
     }
     if (c.startIndex_ >= 0)
@@ -248,6 +249,14 @@ void Engine::UnregisterComponent(Component& c) {
     c.startIndex_ = -1;
     c.startQueued_ = false;
     listsDirty_ = true;
+}
+
+void Engine::SyncTickEntries(Component& c) {
+    const std::uint32_t key = detail::TickKey(c.typeSlot_, c.CanTick());
+    for (int p = 0; p < 3; ++p) {
+        if (c.tickIndex_[p] >= 0)
+            ticks_[p][static_cast<std::size_t>(c.tickIndex_[p])].key = key;
+    }
 }
 
 void Engine::QueueStart(Component& c) {
@@ -262,20 +271,25 @@ void Engine::CompactLists() {
     if (!listsDirty_)
         return;
     listsDirty_ = false;
-    auto compact = [](std::vector<Component*>& list, auto&& setIndex) {
+    auto compact = [](auto& list, auto&& componentOf, auto&& setIndex) {
         std::size_t out = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i])
+            Component* c = componentOf(list[i]);
+            if (!c)
                 continue;
             list[out] = list[i];
-            setIndex(list[out], static_cast<std::int32_t>(out));
+            setIndex(c, static_cast<std::int32_t>(out));
             ++out;
         }
         list.resize(out);
     };
-    compact(all_, [](Component* c, std::int32_t i) { c->registryIndex_ = i; });
+    compact(
+        all_, [](Component* c) { return c; },
+        [](Component* c, std::int32_t i) { c->registryIndex_ = i; });
     for (int p = 0; p < 3; ++p) {
-        compact(ticks_[p], [p](Component* c, std::int32_t i) { c->tickIndex_[p] = i; });
+        compact(
+            ticks_[p], [](const detail::TickEntry& e) { return e.component; },
+            [p](Component* c, std::int32_t i) { c->tickIndex_[p] = i; });
     }
     active_->Compact();
     persistent_->Compact();
@@ -358,7 +372,7 @@ void Engine::QuietForDestruction(Component& c) {
     c.destroyPending_ = true;
     routines_.StopAll(c);
     if (c.callbacksEnabled_) {
-        c.callbacksEnabled_ = false;
+        c.SetCallbacksEnabled(false);
         Guard(&c, [&] { c.OnDisable(); });
     }
 }

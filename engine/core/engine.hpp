@@ -120,6 +120,8 @@ class Engine {
     void RegisterComponent(Component& component);
     void UnregisterComponent(Component& component);
     void QueueStart(Component& component);
+    // Copies the component's CanTick into its tick entries (see Component::SyncTickEntries).
+    void SyncTickEntries(Component& component);
     // Runs `fn` as an engine callback: an exception is logged with the context and the
     // loop goes on.
     template <class Fn>
@@ -163,8 +165,8 @@ class Engine {
     bool quitCalled_ = false;
     const char* teardown_ = nullptr;
 
-    std::vector<Component*> all_;       // creation order, null after removal
-    std::vector<Component*> ticks_[3];  // per TickPhase, creation order
+    std::vector<Component*> all_;              // creation order, null after removal
+    std::vector<detail::TickEntry> ticks_[3];  // per TickPhase, creation order
     std::vector<Component*> starts_;
     bool listsDirty_ = false;
 

@@ -50,7 +50,7 @@ Component* Entity::Attach(std::unique_ptr<Component> owned) {
             Engine::Guard(c, [&] { c->Awake(); });
             if (c->enabled_ && !c->callbacksEnabled_ && !c->IsDestroyPending() && c->entity_ &&
                 activeInHierarchy_) {
-                c->callbacksEnabled_ = true;
+                c->SetCallbacksEnabled(true);
                 Engine::Guard(c, [&] { c->OnEnable(); });
                 Engine::Current().QueueStart(*c);
             }
@@ -164,7 +164,7 @@ void Entity::UpdateActiveInHierarchy(bool parentActive) {
                     Engine::Current().Routines().StopAll(*c);
                 c->ClearInvokes();
                 if (c->callbacksEnabled_) {
-                    c->callbacksEnabled_ = false;
+                    c->SetCallbacksEnabled(false);
                     Engine::Guard(c, [&] { c->OnDisable(); });
                 }
                 if (!alive.Alive())
@@ -202,7 +202,7 @@ void Entity::WakeComponents() {
                 return;
         }
         if (c->enabled_ && !c->callbacksEnabled_) {
-            c->callbacksEnabled_ = true;
+            c->SetCallbacksEnabled(true);
             Engine::Guard(c, [&] { c->OnEnable(); });
             if (!c->started_)
                 Engine::Current().QueueStart(*c);

@@ -74,6 +74,9 @@ struct ShadowPass {
     float strength = 0.0f;
     bool soft = false;
     float normalBias = 0.0f;
+    // Texels x0 y0 x1 y1 (end exclusive) drawn; the mesh program reads two texels inside
+    // them, and everything outside that is lit.
+    glm::ivec4 texels{0};
     std::uint32_t batchFirst = 0, batchLast = 0;
 };
 
@@ -117,6 +120,14 @@ struct RenderStats {
     int shadowResolution = 0;
     // The shadow map is read with four filtered taps a pixel (soft) rather than one.
     bool softShadows = false;
+    // The shadow map was kept from the last frame: the light's box and every caster were
+    // the same, so it was not drawn again.
+    bool shadowMapKept = false;
+    // The share of the shadow map's area drawn and read (where the view and casters overlap).
+    float shadowMapUsed = 0.0f;
+    // The size the cameras drew at (the surface's unless the internal scale is under 1).
+    int sceneWidth = 0;
+    int sceneHeight = 0;
     // Times a CPU-side array or GPU buffer had to grow this frame (zero when steady).
     int growths = 0;
     // Milliseconds: gathering the frame on the CPU, and issuing its GL calls.
@@ -128,7 +139,7 @@ struct RenderStats {
     double skyMs = 0.0;
     double opaqueMs = 0.0;
     double transparentMs = 0.0;
-    double postMs = 0.0;
+    double postMs = 0.0;  // the post-process pass, or stretching a reduced scene
     double overlayMs = 0.0;
 };
 

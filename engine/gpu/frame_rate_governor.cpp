@@ -18,6 +18,10 @@ RenderQuality FrameRateGovernor::QualityAt(int level) {
         q.shadows = false;
     if (level >= 4)
         q.maxParticlesPerSystem = 64;
+    if (level >= 5)
+        q.internalScale = 0.75f;
+    if (level >= 6)
+        q.internalScale = 0.5f;
     return q;
 }
 
@@ -55,8 +59,11 @@ bool FrameRateGovernor::Observe(double now, double seconds) {
         what = "shadow edges hard";
     else if (level_ == 3)
         what = "real-time shadows off";
-    else
+    else if (level_ == 4)
         what = fmt::format("particles capped at {} a system", q.maxParticlesPerSystem);
+    else
+        what = fmt::format("the 3D scene drawn at {:.0f} % of the screen's resolution",
+                           q.internalScale * 100.0f);
     message_ = fmt::format("The frame rate is {:.0f} fps, under {:.0f}: {}", fps,
                            options_.targetFps, what);
     settleUntil_ = now + options_.settle;

@@ -3,7 +3,8 @@
 // a slow machine, on top of what the scene asks for; FrameRateGovernor watches the real frame
 // times of windowed play and, when frames stay too slow for a while, steps the quality down
 // one level: smaller shadow maps, then one shadow tap instead of four, then no real-time
-// shadows, then fewer particles drawn.
+// shadows, then fewer particles drawn, then the 3D scene at three quarters and at last half
+// the screen's resolution (stretched to fill it; the UI stays sharp).
 // It never steps back up, so a scene does not flicker between two looks. Shots and tests
 // never use it: their frames must come out the same on every machine.
 #include <string>
@@ -19,6 +20,9 @@ struct RenderQuality {
     bool shadows = true;
     // Particles drawn per system at most (evenly picked from those alive); 0: no cap.
     int maxParticlesPerSystem = 0;
+    // The cameras draw into a target this fraction of the surface's width and height
+    // (0.25 to 1), stretched to fill it; the overlay UI is drawn at full size after.
+    float internalScale = 1.0f;
 
     bool operator==(const RenderQuality&) const = default;
 };
@@ -37,7 +41,7 @@ class FrameRateGovernor {
         double hitch = 0.25;
     };
 
-    static constexpr int kLevels = 5;
+    static constexpr int kLevels = 7;
 
     FrameRateGovernor() : FrameRateGovernor(Options{}) {}
     explicit FrameRateGovernor(Options options);

@@ -52,7 +52,7 @@ Vector3 Rgb(const Color& c) {
 
 struct MeshUniforms {
     GLint viewProj, lightDirection, lightColor, ambient, pointPosition, pointColor, cameraPosition,
-        fog, shadowViewProj, shadowNormalBias, shadow;
+        fog, shadowViewProj, shadowNormalBias, shadow, shadowBox;
 };
 struct SkyUniforms {
     GLint inverseViewProj, tint, exposure, rotation, zenith, horizon, ground, sunDirection,
@@ -82,7 +82,8 @@ struct MeshProgram {
                          p.Uniform("u_fog"),
                          p.Uniform("u_shadowViewProj"),
                          p.Uniform("u_shadowNormalBias"),
-                         p.Uniform("u_shadow")};
+                         p.Uniform("u_shadow"),
+                         p.Uniform("u_shadowBox")};
         p.Use();
         glUniform1i(p.Uniform("u_texture"), 0);
         glUniform1i(p.Uniform("u_shadowMap"), 1);
@@ -154,6 +155,8 @@ struct GpuRenderer::Gpu {
     std::size_t instanceBytes = 0;
     GLuint emptyVao = 0;
 
+    ShadowCache shadowCache;
+    std::vector<Bounds> receivers;  // kept between frames
     FramePlan plan;
     std::vector<Camera*> cameras;
     std::vector<CanvasBatch> canvases;
@@ -449,8 +452,13 @@ void GpuRenderer::PlanShadows(const Light& light) {
                      camera->Aspect(), nearD, farD, corners);
     const int resolution = std::clamp(
         std::min(world.settings.shadowResolution, quality_.maxShadowResolution), 128, 4096);
+    Bounds slice;
+    slice.center = corners[0];
+    for (const Vector3& c : corners)
+        slice.Encapsulate(c);
+    g.world.GatherReceivers(slice, g.receivers);
     const ShadowFit fit =
-        FitShadowView(light.GetTransform().Forward(), corners, casters, resolution);
+        FitShadowView(light.GetTransform().Forward(), corners, casters, g.receivers, resolution);
     if (!fit.valid)
         return;
     ShadowPass& s = plan.shadow;
@@ -461,6 +469,16 @@ void GpuRenderer::PlanShadows(const Light& light) {
     s.soft = light.shadows == LightShadows::Soft && quality_.softShadows;
     stats_.softShadows = s.soft;
     s.normalBias = std::max(0.0f, light.shadowNormalBias) + fit.texelWorld * 1.5f;
+    // The used part with a margin: one texel of it is read, two more cover the filter's
+    // reach from there (a soft tap is 0.9 texel off, each a 2x2 bilinear comparison).
+    const float n = static_cast<float>(resolution);
+    s.texels = glm::clamp(glm::ivec4(static_cast<int>(std::floor(fit.used.x * n)) - 3,
+                                     static_cast<int>(std::floor(fit.used.y * n)) - 3,
+                                     static_cast<int>(std::ceil(fit.used.z * n)) + 3,
+                                     static_cast<int>(std::ceil(fit.used.w * n)) + 3),
+                          0, resolution);
+    stats_.shadowMapUsed = static_cast<float>(s.texels.z - s.texels.x) *
+                           static_cast<float>(s.texels.w - s.texels.y) / (n * n);
     g.world.BuildShadowBatches(fit.viewProj, fit.texelWorld, plan, stats_);
     s.active = s.batchLast > s.batchFirst;
 }
@@ -513,10 +531,15 @@ void GpuRenderer::Execute() {
 
     const ShadowPass& shadow = plan.shadow;
     const bool shadows = shadow.active && g.shadowMap.Resize(shadow.resolution);
-    if (shadows) {
+    stats_.shadowMapKept = shadows && g.shadowCache.Matches(plan, g.shadowMap, g.meshes);
+    if (shadows && !stats_.shadowMapKept) {
+        g.shadowCache.Keep(plan, g.shadowMap, g.meshes);
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowMap.Framebuffer());
         glViewport(0, 0, shadow.resolution, shadow.resolution);
-        glDisable(GL_SCISSOR_TEST);
+        // Only the used part is cleared and drawn; the mesh program reads nothing outside.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(shadow.texels.x, shadow.texels.y, shadow.texels.z - shadow.texels.x,
+                  shadow.texels.w - shadow.texels.y);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
@@ -540,20 +563,39 @@ void GpuRenderer::Execute() {
         }
         glBindVertexArray(0);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         lap(&stats_.shadowMs);
+    } else if (!shadows) {
+        g.shadowCache.Forget();
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? g.shadowMap.Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 
     const GLuint target = mode_ == Mode::kOffscreen ? g.offscreen.Framebuffer() : 0;
+    // At a reduced internal scale the cameras draw into a smaller target, stretched over the
+    // surface by the post pass or a filtered blit.
+    const float scale = std::clamp(quality_.internalScale, 0.25f, 1.0f);
+    int sceneWidth = width_, sceneHeight = height_;
+    if (scale < 1.0f && !plan.cameras.empty()) {
+        sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+        sceneHeight =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    }
+    const bool reduced = sceneWidth != width_ || sceneHeight != height_;
     GLuint sceneTarget = target;
-    if (plan.post && g.scene.Resize(width_, height_))
+    if ((plan.post || reduced) && g.scene.Resize(sceneWidth, sceneHeight))
         sceneTarget = g.scene.Framebuffer();
-    const bool post = sceneTarget != target;
+    const bool post = plan.post && sceneTarget != target;
+    if (sceneTarget == target)
+        sceneWidth = width_, sceneHeight = height_;
+    const float sx = static_cast<float>(sceneWidth) / static_cast<float>(width_);
+    const float sy = static_cast<float>(sceneHeight) / static_cast<float>(height_);
+    stats_.sceneWidth = sceneWidth;
+    stats_.sceneHeight = sceneHeight;
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -597,6 +639,10 @@ void GpuRenderer::Execute() {
         glUniform4fv(u.fog, 1, glm::value_ptr(light.fog));
         glUniformMatrix4fv(u.shadowViewProj, 1, GL_FALSE, glm::value_ptr(shadow.viewProj));
         glUniform1f(u.shadowNormalBias, shadow.normalBias);
+        // Read two texels inside what was drawn: the filter reaches that far around a point.
+        const Vector4 box = (Vector4(shadow.texels) + Vector4(2.0f, 2.0f, -2.0f, -2.0f)) /
+                            static_cast<float>(std::max(1, shadow.resolution));
+        glUniform4fv(u.shadowBox, 1, glm::value_ptr(box));
         glUniform4f(u.shadow, 1.0f, shadow.strength, shadow.soft ? 1.0f : 0.0f,
                     1.0f / static_cast<float>(std::max(1, shadow.resolution)));
         return true;
@@ -631,9 +677,17 @@ void GpuRenderer::Execute() {
     };
 
     for (const CameraPass& pass : plan.cameras) {
-        glViewport(pass.x, pass.y, pass.width, pass.height);
+        // The pass's rectangle in the scene target (the surface's, scaled).
+        const GLint x0 = static_cast<GLint>(std::lround(static_cast<float>(pass.x) * sx));
+        const GLint y0 = static_cast<GLint>(std::lround(static_cast<float>(pass.y) * sy));
+        const GLint x1 =
+            static_cast<GLint>(std::lround(static_cast<float>(pass.x + pass.width) * sx));
+        const GLint y1 =
+            static_cast<GLint>(std::lround(static_cast<float>(pass.y + pass.height) * sy));
+        const GLsizei pw = std::max(1, x1 - x0), ph = std::max(1, y1 - y0);
+        glViewport(x0, y0, pw, ph);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(pass.x, pass.y, pass.width, pass.height);
+        glScissor(x0, y0, pw, ph);
         glDepthMask(GL_TRUE);
         switch (pass.clear) {
             case CameraClearFlags::Skybox:
@@ -722,6 +776,13 @@ void GpuRenderer::Execute() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         ++stats_.drawCalls;
+        lap(&stats_.postMs);
+    } else if (sceneTarget != target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         lap(&stats_.postMs);
     }
 

@@ -59,6 +59,8 @@ in vec3 v_shadow;
 uniform highp sampler2DShadow u_shadowMap;
 // unused, strength, unused, one texel in map units
 uniform vec4 u_shadow;
+// The drawn part of the map (x0 y0 x1 y1); outside it nothing casts.
+uniform vec4 u_shadowBox;
 #endif
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
@@ -77,7 +79,8 @@ out vec4 o_color;
 // soft kind averages four of them.
 float Shadow() {
     vec3 p = v_shadow;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (p.x <= u_shadowBox.x || p.x >= u_shadowBox.z || p.y <= u_shadowBox.y ||
+        p.y >= u_shadowBox.w || p.z >= 1.0) return 1.0;
 #if CK_SHADOWS == 2
     float t = u_shadow.w * 0.9;
     float lit = 0.25 * (texture(u_shadowMap, vec3(p.x - t, p.y - t, p.z)) +

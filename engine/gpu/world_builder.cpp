@@ -321,6 +321,25 @@ bool WorldBuilder::GatherCasters(Bounds& bounds) {
     return any;
 }
 
+void WorldBuilder::GatherReceivers(const Bounds& within, std::vector<Bounds>& boxes) const {
+    boxes.clear();
+    const Vector3 wlo = within.Min(), whi = within.Max();
+    for (const Renderer* r : RenderWorld::Get().renderers.Items()) {
+        if (!r->receiveShadows || r->IsDestroyPending() || typeid(*r) != typeid(MeshRenderer))
+            continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->mesh.TryGet() : nullptr;
+        if (!mesh)
+            continue;
+        const Bounds world =
+            TransformBounds(mesh->GetBounds(), r->GetTransform().LocalToWorldMatrix());
+        const Vector3 lo = glm::max(world.Min(), wlo), hi = glm::min(world.Max(), whi);
+        if (hi.x < lo.x || hi.y < lo.y || hi.z < lo.z)
+            continue;
+        boxes.push_back({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+    }
+}
+
 void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texelWorld,
                                       FramePlan& plan, RenderStats& stats) {
     opaque_.clear();
@@ -342,7 +361,7 @@ void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texe
         SetInstanceMatrix(instance, c.renderer->GetTransform().LocalToWorldMatrix());
         OpaqueItem item;
         item.key = gpu->slot;
-        item.depth = 0.0f;
+        item.depth = clip.z;  // along the light, for drawing near to far
         item.instance = static_cast<std::uint32_t>(opaqueInstances_.size());
         item.mesh = gpu;
         item.texture = 0;
@@ -350,10 +369,17 @@ void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texe
         opaqueInstances_.push_back(instance);
         opaque_.push_back(item);
     }
+    // Near to the light first, within a draw and between draws, so the depth test rejects
+    // what lies behind before it is written.
     std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.instance < b.instance;
     });
     plan.shadow.batchFirst = static_cast<std::uint32_t>(plan.batches.size());
+    batchDepths_.clear();
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
         const OpaqueItem& item = opaque_[i];
         if (i == 0 || item.key != opaque_[i - 1].key) {
@@ -361,10 +387,16 @@ void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texe
             batch.mesh = item.mesh;
             batch.firstInstance = static_cast<std::uint32_t>(plan.instances.size());
             plan.batches.push_back(batch);
+            batchDepths_.push_back({item.depth, batch});
         }
         plan.instances.push_back(opaqueInstances_[item.instance]);
         ++plan.batches.back().count;
+        ++batchDepths_.back().second.count;
     }
+    std::stable_sort(batchDepths_.begin(), batchDepths_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < batchDepths_.size(); ++i)
+        plan.batches[plan.shadow.batchFirst + i] = batchDepths_[i].second;
     plan.shadow.batchLast = static_cast<std::uint32_t>(plan.batches.size());
     stats.shadowCasters += static_cast<int>(opaque_.size());
 }

@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/bullet_memory.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/joint.hpp"
 #include "engine/physics/physics_internal.hpp"
@@ -45,6 +46,9 @@ WorldImpl* FindWorld() {
 }
 
 namespace {
+
+// While the program starts, before any Bullet object exists.
+[[maybe_unused]] const bool gBulletPools = UseEnginePoolsForBullet();
 
 template <class T>
 void EraseValue(std::vector<T>& list, const T& value) {
@@ -91,6 +95,9 @@ WorldImpl::WorldImpl() {
     // Only moving objects need new boxes each step; the world updates the others itself
     // whenever it moves or rebuilds them.
     world.setForceUpdateAllAabbs(false);
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     queryInfo.kind = ObjectKind::Query;
     queryObject.setCollisionShape(&querySphere);
     queryObject.setUserPointer(&queryInfo);
@@ -240,7 +247,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
         b.wheels.clear();
         DetachJoints(*b.rb);
         if (b.inWorld)
-            world.removeRigidBody(b.rb.get());
+            RemoveBody(b.rb.get());
         b.inWorld = false;
         b.rb.reset();
         b.compound.reset();
@@ -357,8 +364,17 @@ void WorldImpl::AddObject(btCollisionObject* object, int layer) {
 }
 
 void WorldImpl::RemoveObject(btCollisionObject* object) {
-    if (object->getBroadphaseHandle())
+    if (btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+        pairCache.SetLeaving(proxy);
         world.removeCollisionObject(object);
+        pairCache.SetLeaving(nullptr);
+    }
+}
+
+void WorldImpl::RemoveBody(btRigidBody* rb) {
+    pairCache.SetLeaving(rb->getBroadphaseHandle());
+    world.removeRigidBody(rb);
+    pairCache.SetLeaving(nullptr);
 }
 
 void WorldImpl::DetachJoints(btRigidBody& rb) {
@@ -372,7 +388,7 @@ void WorldImpl::DetachJoints(btRigidBody& rb) {
 
 void WorldImpl::ReAddBody(BodyState& b) {
     if (b.inWorld)
-        world.removeRigidBody(b.rb.get());
+        RemoveBody(b.rb.get());
     int layer = b.self->GetEntity().Layer();
     b.layer = layer;
     world.addRigidBody(b.rb.get(), static_cast<int>(1u << (layer & 31)),
@@ -670,7 +686,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     if (rb->getCollisionShape() != shape) {
         // Cached pair algorithms belong to the old shape: leave and re-enter the world.
         if (b.inWorld) {
-            world.removeRigidBody(rb);
+            RemoveBody(rb);
             b.inWorld = false;
         }
         rb->setCollisionShape(shape);
@@ -1110,6 +1126,40 @@ void WorldImpl::WriteBack() {
 
 // --- Pair index ---
 
+// --- DynamicsWorld ---
+
+void DynamicsWorld::Indexed(btRigidBody* body, int sizeBefore) {
+    const int size = m_nonStaticRigidBodies.size();
+    if (size > sizeBefore && m_nonStaticRigidBodies[size - 1] == body)
+        body->setUserIndex3(size - 1);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    Indexed(body, before);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    Indexed(body, before);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    const int i = body->getUserIndex3();
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    if (i >= 0 && i <= last && m_nonStaticRigidBodies[i] == body) {
+        m_nonStaticRigidBodies.swap(i, last);
+        m_nonStaticRigidBodies[i]->setUserIndex3(i);
+        m_nonStaticRigidBodies.pop_back();
+    } else {
+        m_nonStaticRigidBodies.remove(body);  // added some other way: search as Bullet does
+    }
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 // --- PartnerPairCache ---
 
 PartnerPairCache::Partners* PartnerPairCache::Find(const btBroadphaseProxy* proxy) {
@@ -1191,6 +1241,8 @@ void* PartnerPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroad
 }
 
 void PartnerPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (proxy == leaving_)
+        return;
     const Partners* p = Find(proxy);
     if (!p)
         return;

@@ -401,6 +401,43 @@ TEST_P(InspectorPanelTest, ThePanelKeepsClearOfTheCornersAndTakesItsClicks) {
     EXPECT_EQ(model.SelectedPath(), "Clock");
 }
 
+TEST_F(InspectorTest, TheWheelScrollsTheTreeOrTheSelectedEntitysLines) {
+    const Vector2 screen(400.0f, 400.0f);  // room for a few lines of each
+    app::InspectorModel model(engine);
+    model.Refresh();
+    model.Select(Find("Score"));
+    app::InspectorPanel panel;
+    auto header = [&]() -> std::string {
+        for (const gpu::OverlayLabel& l : panel.Draw(model, screen).labels) {
+            if (l.text.rfind("Score", 0) == 0 && l.text != "Score")
+                return l.text;
+        }
+        return "(no header with a line count)";
+    };
+    const std::string first = header();
+    ASSERT_EQ(first.rfind("Score   lines 1-", 0), 0u) << first;
+    const auto labels = panel.Draw(model, screen).labels;
+    const auto top = std::find_if(labels.begin(), labels.end(), [](const gpu::OverlayLabel& l) {
+        return l.text.rfind("Score   lines", 0) == 0;
+    });
+    ASSERT_NE(top, labels.end());
+    const Vector2 overLines = top->topLeft + Vector2(20.0f, -30.0f);
+    EXPECT_TRUE(panel.Wheel(model, overLines, -1.0f, screen));
+    EXPECT_EQ(header().rfind("Score   lines 4-", 0), 0u) << header();
+    EXPECT_EQ(model.ScrollOffset(), 0) << "the tree stays";
+    EXPECT_TRUE(panel.Wheel(model, overLines, 10.0f, screen));
+    EXPECT_EQ(header(), first) << "no further up than the first line";
+
+    // Over the tree it is the tree that moves.
+    const auto clock = std::find_if(labels.begin(), labels.end(),
+                                    [](const gpu::OverlayLabel& l) { return l.text == "Clock"; });
+    ASSERT_NE(clock, labels.end());
+    EXPECT_TRUE(panel.Wheel(model, clock->topLeft + Vector2(10.0f, -8.0f), -1.0f, screen));
+    EXPECT_EQ(model.ScrollOffset(), 3);
+    EXPECT_EQ(header(), first);
+    EXPECT_FALSE(panel.Wheel(model, Vector2(395.0f, 5.0f), -1.0f, screen)) << "off the panel";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, InspectorPanelTest,
                          ::testing::Values(ScreenShape{"portrait", 720.0f, 1280.0f},
                                            ScreenShape{"landscape", 1280.0f, 720.0f}),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +201,17 @@ class Meddler : public Ticking {
     }
 };
 
+// Runs `act` from inside the Update loop, once, on what comes after it in the list.
+class Switcher : public Ticking {
+  public:
+    std::function<void()> act;
+    void Update() override {
+        Note(".Update");
+        if (act)
+            std::exchange(act, nullptr)();
+    }
+};
+
 class TickOrderTest : public EngineTest {
   protected:
     std::vector<std::string> seen;
@@ -256,6 +268,53 @@ TEST_F(TickOrderTest, ComponentsDestroyedOrMadeDuringTheLoop) {
     EXPECT_EQ(Updates(), (Lines{"m.Update", "after.Update"}));
     Frames(1, 0.0f);
     EXPECT_EQ(Updates(), (Lines{"m.Update", "after.Update", "newborn.Update"}));
+}
+
+// Switching a later component off or on while the loop runs takes effect in the same loop,
+// whichever way it is switched, and the next frames follow the new state.
+TEST_F(TickOrderTest, ComponentsSwitchedDuringTheLoop) {
+    struct Case {
+        const char* name;
+        void (*off)(Ticking& later);
+        void (*on)(Ticking& later);
+    };
+    const Case cases[] = {
+        {"enabled flag", [](Ticking& t) { t.SetEnabled(false); },
+         [](Ticking& t) { t.SetEnabled(true); }},
+        {"own entity", [](Ticking& t) { t.GetEntity().SetActive(false); },
+         [](Ticking& t) { t.GetEntity().SetActive(true); }},
+        {"parent entity",
+         [](Ticking& t) { t.GetTransform().Parent()->GetEntity().SetActive(false); },
+         [](Ticking& t) { t.GetTransform().Parent()->GetEntity().SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* parent = Make("Parent");
+        auto* switcher = Add<Switcher>("s");
+        auto* later = Make("Later", &parent->GetTransform())->AddComponent<Ticking>();
+        later->label = "later";
+        Add<Ticking>("last");
+        Frames(1, 0.0f);  // Start calls, first ticks
+        ASSERT_EQ(Updates(), (Lines{"s.Update", "later.Update", "last.Update"}));
+
+        switcher->act = [&] { c.off(*later); };
+        Frames(1, 0.0f);
+        EXPECT_EQ(Updates(), (Lines{"s.Update", "last.Update"}));
+        Frames(1, 0.0f);
+        EXPECT_EQ(Updates(), (Lines{"s.Update", "last.Update"}));
+
+        // Back on: it has started before, so it ticks in the very loop that switched it.
+        switcher->act = [&] { c.on(*later); };
+        Frames(1, 0.0f);
+        EXPECT_EQ(Updates(), (Lines{"s.Update", "later.Update", "last.Update"}));
+        Frames(1, 0.0f);
+        EXPECT_EQ(Updates(), (Lines{"s.Update", "later.Update", "last.Update"}));
+
+        for (Entity* e : scene().RootEntities())
+            engine.DestroyImmediate(e);
+        Frames(1, 0.0f);
+        Updates();
+    }
 }
 
 }  // namespace

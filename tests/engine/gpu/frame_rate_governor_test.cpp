@@ -31,7 +31,7 @@ struct FakeClockRun {
     }
 };
 
-TEST(FrameRateGovernorTest, LevelsLeaveOutShadowDetailThenShadowsThenParticles) {
+TEST(FrameRateGovernorTest, LevelsLeaveOutShadowDetailThenShadowsThenParticlesThenPixels) {
     const RenderQuality full = FrameRateGovernor::QualityAt(0);
     EXPECT_EQ(full, RenderQuality{});
     const RenderQuality smaller = FrameRateGovernor::QualityAt(1);
@@ -49,20 +49,31 @@ TEST(FrameRateGovernorTest, LevelsLeaveOutShadowDetailThenShadowsThenParticles) 
     const RenderQuality capped = FrameRateGovernor::QualityAt(4);
     EXPECT_FALSE(capped.shadows);
     EXPECT_GT(capped.maxParticlesPerSystem, 0);
+    EXPECT_EQ(capped.internalScale, 1.0f);
+    for (int level = 0; level <= 4; ++level)
+        EXPECT_EQ(FrameRateGovernor::QualityAt(level).internalScale, 1.0f) << level;
+    const RenderQuality threeQuarters = FrameRateGovernor::QualityAt(5);
+    EXPECT_FALSE(threeQuarters.shadows);
+    EXPECT_EQ(threeQuarters.maxParticlesPerSystem, capped.maxParticlesPerSystem);
+    EXPECT_FLOAT_EQ(threeQuarters.internalScale, 0.75f);
+    EXPECT_FLOAT_EQ(FrameRateGovernor::QualityAt(6).internalScale, 0.5f);
+    EXPECT_EQ(FrameRateGovernor::QualityAt(FrameRateGovernor::kLevels - 1),
+              FrameRateGovernor::QualityAt(6));
 }
 
 TEST(FrameRateGovernorTest, SlowFramesStepDownOneLevelAWindowUntilTheLast) {
     FakeClockRun run;
-    run.Frames(30.0, 20.0);
-    ASSERT_EQ(run.steps, (std::vector<int>{1, 2, 3, 4}));
+    run.Frames(30.0, 30.0);
+    ASSERT_EQ(run.steps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     // Not before the start has settled and a whole window was slow; each later step waits
     // for the last to settle and a new window.
     EXPECT_GE(run.stepTimes[0], 1.0 + 2.0 - 1e-6);
     EXPECT_LT(run.stepTimes[0], 1.0 + 2.0 + 0.1);
     EXPECT_GE(run.stepTimes[1] - run.stepTimes[0], 1.0 + 2.0 - 1e-6);
     EXPECT_GE(run.stepTimes[2] - run.stepTimes[1], 1.0 + 2.0 - 1e-6);
-    EXPECT_GE(run.stepTimes[3] - run.stepTimes[2], 1.0 + 2.0 - 1e-6);
-    EXPECT_EQ(run.governor.Quality(), FrameRateGovernor::QualityAt(4));
+    for (std::size_t i = 3; i < run.stepTimes.size(); ++i)
+        EXPECT_GE(run.stepTimes[i] - run.stepTimes[i - 1], 1.0 + 2.0 - 1.5 / 30.0) << i;
+    EXPECT_EQ(run.governor.Quality(), FrameRateGovernor::QualityAt(6));
 }
 
 TEST(FrameRateGovernorTest, TheLogLineSaysTheRateAndWhatWasLeftOut) {
@@ -78,6 +89,14 @@ TEST(FrameRateGovernorTest, TheLogLineSaysTheRateAndWhatWasLeftOut) {
     run.Frames(40.0, 3.5);
     EXPECT_EQ(run.governor.Message(),
               "The frame rate is 40 fps, under 60: particles capped at 64 a system");
+    run.Frames(40.0, 3.5);
+    EXPECT_EQ(run.governor.Message(),
+              "The frame rate is 40 fps, under 60: the 3D scene drawn at 75 % of the screen's "
+              "resolution");
+    run.Frames(40.0, 3.5);
+    EXPECT_EQ(run.governor.Message(),
+              "The frame rate is 40 fps, under 60: the 3D scene drawn at 50 % of the screen's "
+              "resolution");
 }
 
 struct PaceCase {

@@ -106,5 +106,92 @@ TEST_F(CollidersTest, AWheelWithoutABodyIsInert) {
     EXPECT_EQ(wheel->Rpm(), 0.0f);
 }
 
+// A sphere touching a box, either of them the moving one, is reported where the surfaces
+// meet, whatever the box's turn and scale, and also once its centre has sunk inside.
+TEST_F(CollidersTest, SpheresAndBoxesMeetAtTheirSurfaces) {
+    const float r = 0.5f;
+    const Quaternion tilt = glm::angleAxis(glm::radians(30.0f), Vector3(0, 0, 1));
+    struct Case {
+        const char* name;
+        Quaternion boxRotation;
+        Vector3 boxScale;
+        Vector3 sphereCentre;  // where the sphere's centre is put
+        Vector3 normal;        // expected: out of the box, toward the sphere
+        float separation;      // expected
+        bool boxMoves;         // the box is the body and the sphere the static one
+    };
+    const Case cases[] = {
+        {"on the top face",
+         Quaternion(1, 0, 0, 0),
+         Vector3(1),
+         {0.2f, 0.5f + r - 0.01f, 0.1f},
+         {0, 1, 0},
+         -0.01f,
+         false},
+        {"on a side face",
+         Quaternion(1, 0, 0, 0),
+         Vector3(1),
+         {0.5f + r - 0.02f, 0.1f, 0},
+         {1, 0, 0},
+         -0.02f,
+         false},
+        {"on a turned box", tilt, Vector3(1), tilt * Vector3(0.1f, 0.5f + r - 0.01f, 0),
+         tilt * Vector3(0, 1, 0), -0.01f, false},
+        {"beyond the unscaled face of a scaled box",
+         Quaternion(1, 0, 0, 0),
+         Vector3(4, 1, 4),
+         {1.5f, 0.5f + r - 0.01f, -1.2f},
+         {0, 1, 0},
+         -0.01f,
+         false},
+        {"centre sunk inside, nearest the top",
+         Quaternion(1, 0, 0, 0),
+         Vector3(1),
+         {0, 0.4f, 0},
+         {0, 1, 0},
+         -(0.1f + r),
+         false},
+        {"the box is the body",
+         Quaternion(1, 0, 0, 0),
+         Vector3(1),
+         {0, -(0.5f + r - 0.01f), 0},
+         {0, -1, 0},
+         -0.01f,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* box = StaticBox("Box", {0, 0, 0}, {1, 1, 1});
+        box->GetTransform().SetRotation(c.boxRotation);
+        box->GetTransform().SetLocalScale(c.boxScale);
+        Entity* sphere = Make("Sphere");
+        sphere->GetTransform().SetPosition(c.sphereCentre);
+        sphere->AddComponent<SphereCollider>()->radius = r;
+        Entity* body = c.boxMoves ? box : sphere;
+        body->AddComponent<Rigidbody>()->useGravity = false;
+        auto* log = body->AddComponent<ContactLog>();
+        Steps(1);
+
+        ASSERT_EQ(log->Count(c.boxMoves ? "enter:Sphere" : "enter:Box"), 1);
+        const Collision& hit = log->records.front();
+        ASSERT_GE(hit.ContactCount(), 1);
+        const ContactPoint& p = hit.GetContact(0);
+        // The body's own view: the normal points from the other collider toward it.
+        const Vector3 towardBody = c.boxMoves ? -c.normal : c.normal;
+        EXPECT_GT(glm::dot(p.normal, towardBody), 0.999f)
+            << p.normal.x << " " << p.normal.y << " " << p.normal.z;
+        EXPECT_NEAR(p.separation, c.separation, 0.005f);
+        // Halfway between the sphere's deepest point and the box's surface.
+        const Vector3 deepest = c.sphereCentre - c.normal * r;
+        const Vector3 expected = deepest - c.normal * (c.separation * 0.5f);
+        EXPECT_LT(glm::length(p.point - expected), 0.01f)
+            << p.point.x << " " << p.point.y << " " << p.point.z;
+
+        engine.DestroyImmediate(box);
+        engine.DestroyImmediate(sphere);
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace ck::test

@@ -2,6 +2,8 @@
 // the sun casts, and not when the light, the caster, the receiver or the machine says no.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/gpu/frame_rate_governor.hpp"
 #include "engine/render/blob_shadow.hpp"
 #include "tests/engine/platform/gpu_fixture.hpp"
@@ -80,6 +82,82 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"ground_receives_not", LightShadows::Soft, true, false, true,
                                  false},
                       ShadowCase{"machine_off", LightShadows::Soft, true, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The shadow map is kept while nothing it shows changes; any change draws it again.
+struct KeptMapChange {
+    const char* name;
+    // Changes the scene (the cube at 0 2 0, the sun straight down); empty changes nothing.
+    std::function<void(Entity& cube, Light& sun)> change;
+    bool kept;
+    // Where the ground is in shadow afterwards, and where it is lit.
+    Vector3 dark;
+    Vector3 lit;
+};
+
+class ShadowMapKeptTest : public ShadowsTest,
+                          public ::testing::WithParamInterface<KeptMapChange> {};
+
+TEST_P(ShadowMapKeptTest, AStillSceneKeepsTheMapAndAnyChangeRedrawsIt) {
+    const KeptMapChange& c = GetParam();
+    Light* sun = MakeSun({90.0f, 0.0f, 0.0f});
+    sun->shadows = LightShadows::Hard;
+    Entity* cube = MakeShape(PrimitiveType::Cube, Color::white, {0.0f, 2.0f, 0.0f});
+    cube->GetTransform().SetLocalScale(Vector3(1.2f));
+    Shot();
+    EXPECT_FALSE(Renderer().Stats().shadowMapKept) << "the first frame draws the map";
+    Shot();
+    ASSERT_TRUE(Renderer().Stats().shadowMapKept) << "nothing changed";
+    if (c.change)
+        c.change(*cube, *sun);
+    const gpu::Image shot = Shot();
+    KeepShot(shot, std::string("shadow_kept_") + c.name);
+    EXPECT_EQ(Renderer().Stats().shadowMapKept, c.kept);
+    const float dark = Brightness(shot, c.dark);
+    const float lit = Brightness(shot, c.lit);
+    EXPECT_LT(dark, lit * 0.6f) << "in shadow " << dark << ", lit " << lit;
+    // And the frame after a change keeps the new map, still right.
+    const gpu::Image again = Shot();
+    EXPECT_TRUE(Renderer().Stats().shadowMapKept);
+    EXPECT_NEAR(Brightness(again, c.dark), dark, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ShadowMapKeptTest,
+    ::testing::Values(
+        KeptMapChange{"nothing", nullptr, true, {0.0f, 0.0f, 0.0f}, {2.5f, 0.0f, 0.0f}},
+        KeptMapChange{"caster_moved",
+                      [](Entity& cube, Light&) {
+                          cube.GetTransform().SetPosition({1.8f, 2.0f, 0.5f});
+                      },
+                      false,
+                      {1.8f, 0.0f, 0.5f},
+                      {-0.5f, 0.0f, -0.5f}},
+        KeptMapChange{"caster_stretched",
+                      [](Entity& cube, Light&) {
+                          // Stretched along x: its shadow reaches further out.
+                          cube.GetTransform().SetLocalScale({3.6f, 1.2f, 1.2f});
+                      },
+                      false,
+                      {1.5f, 0.0f, 0.0f},
+                      {0.0f, 0.0f, -2.0f}},
+        KeptMapChange{"mesh_swapped",
+                      [](Entity& cube, Light&) {
+                          // A wide cylinder: its shadow reaches past the cube's.
+                          cube.GetComponent<MeshFilter>()->mesh =
+                              GetPrimitiveMesh(PrimitiveType::Cylinder);
+                          cube.GetTransform().SetLocalScale({2.4f, 1.0f, 2.4f});
+                      },
+                      false,
+                      {0.9f, 0.0f, 0.0f},
+                      {2.5f, 0.0f, 0.0f}},
+        KeptMapChange{"sun_turned",
+                      [](Entity&, Light& sun) {
+                          sun.GetTransform().SetEulerAngles({45.0f, 90.0f, 0.0f});
+                      },
+                      false,
+                      {2.0f, 0.0f, 0.0f},
+                      {-2.0f, 0.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShadowsTest, GivingWayShrinksTheShadowMapThenHardensThenTurnsShadowsOff) {

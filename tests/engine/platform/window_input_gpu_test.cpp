@@ -151,6 +151,63 @@ TEST_F(WindowInputTest, KeysReachTheGameExceptThoseTheHookKeeps) {
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::F1));
 }
 
+TEST_F(WindowInputTest, PressesAndWheelTurnsTheHookKeepsNeverReachTheGame) {
+    MakeCamera({0.0f, 0.0f, -5.0f});
+    Canvas* canvas = MakeOverlayCanvas();
+    Button* button = MakeButton(canvas, {100.0f, 60.0f}, {80.0f, 40.0f});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    // The hook keeps what lands left of x = 120 (a tool's panel), and sees the rest.
+    std::vector<platform::PointerInput> seen;
+    pump_->SetPointerHook([&](const platform::PointerInput& input) {
+        seen.push_back(input);
+        return input.position.x < 120.0f;
+    });
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, {110.0f, 80.0f});
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    PushMouse(SDL_MOUSEBUTTONUP, {110.0f, 80.0f});
+    Frame();
+    EXPECT_EQ(clicks, 0) << "a kept press reached the button";
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "its release went to the game alone";
+    ASSERT_EQ(seen.size(), 1u) << "releases are not shown to the hook";
+    EXPECT_EQ(seen[0].kind, platform::PointerInput::Kind::Press);
+    EXPECT_EQ(seen[0].button, 0);
+    EXPECT_NEAR(seen[0].position.x, 110.0f, 1.0f);
+    EXPECT_NEAR(seen[0].position.y, 80.0f, 1.0f);
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, {160.0f, 80.0f});
+    Frame();
+    PushMouse(SDL_MOUSEBUTTONUP, {160.0f, 80.0f});
+    Frame();
+    EXPECT_EQ(clicks, 1) << "a press the hook saw and let pass";
+    EXPECT_EQ(seen.size(), 2u);
+
+    // A wheel turn where the mouse was last: over the kept part, then not.
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(SharedWindow()->Handle());
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.0f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    PushMouse(SDL_MOUSEBUTTONDOWN, {20.0f, 20.0f});
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    Frame();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].kind, platform::PointerInput::Kind::Wheel);
+    EXPECT_FLOAT_EQ(seen[3].wheel, 1.0f);
+    EXPECT_NEAR(seen[3].position.x, 20.0f, 1.0f);
+    EXPECT_EQ(Input::MouseScrollDelta().y, 0.0f) << "a kept turn scrolled the game";
+    PushMouse(SDL_MOUSEBUTTONUP, {20.0f, 20.0f});
+    PushMouse(SDL_MOUSEBUTTONDOWN, {200.0f, 20.0f});
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    Frame();
+    EXPECT_EQ(Input::MouseScrollDelta().y, 1.0f);
+    PushMouse(SDL_MOUSEBUTTONUP, {200.0f, 20.0f});
+    Frame();
+}
+
 TEST_F(WindowInputTest, LosingFocusReleasesHeldKeysAndButtons) {
     PushKey(SDL_KEYDOWN, SDLK_SPACE);
     PushMouse(SDL_MOUSEBUTTONDOWN, {10.0f, 10.0f});
