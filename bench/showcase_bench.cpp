@@ -1,5 +1,6 @@
 // One headless frame of the framework showcase: the whole engine (physics, UI layout, pointer
-// routing, wired events, the framework's systems) on a small real scene, without drawing.
+// routing, wired events, the framework's systems) on a small real scene, without drawing; and
+// the same frame with `play`'s F2 inspector open (its look at the scene and its panel laid out).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/inspector.hpp"
+#include "app/inspector_panel.hpp"
 #include "engine/assets/asset_database.hpp"
 #include "engine/assets/asset_root.hpp"
 #include "engine/core/engine.hpp"
@@ -63,6 +66,43 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_ShowcaseFrame);
+
+// What F2 adds to a frame, as `play` runs it: each frame the model reads the scene again and
+// the panel is laid out for 1280x720, with the player selected and the deliveries recorded.
+void BM_ShowcaseFrameInspecting(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    ScratchData data;
+    AssetRoot::ClearOverride();
+    Random::InitState(7);
+    {
+        Engine engine;
+        const bool installed = AssetDatabase::Install(engine);
+        engine.GetModule<EventSystem>();
+        if (!installed || !engine.LoadSceneNow("framework_showcase")) {
+            state.SkipWithError("the showcase did not load");
+            Log::SetConsoleEnabled(true);
+            return;
+        }
+        engine.RunFrames(120);
+        app::InspectorModel model(engine);
+        app::InspectorPanel panel;
+        model.StartRecording();
+        model.Refresh();
+        model.Select(model.FindByPath("Player"));
+        std::size_t labels = 0;
+        for (auto _ : state) {
+            model.Refresh();
+            const auto drawing = panel.Draw(model, Vector2(1280.0f, 720.0f));
+            labels = drawing.labels.size();
+            benchmark::DoNotOptimize(labels);
+            engine.Step(1.0f / 60.0f);
+        }
+        state.counters["labels"] = static_cast<double>(labels);
+        state.counters["rows"] = static_cast<double>(model.Rows().size());
+    }
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_ShowcaseFrameInspecting);
 
 }  // namespace
 

@@ -113,17 +113,63 @@ const TypeInfo* DocumentLoader::FindType(const Json& name, const char* what) {
     return type;
 }
 
-void DocumentLoader::KeepComments(const Object& object) {
-    // The notes of the object itself, and of a component's "fields", go back into the file
-    // when the scene is saved.
+namespace {
+
+// The notes of every object inside `value` (itself included), as [[place, notes], ...]
+// where a place is the keys and indices leading to it from `value`.
+void NestedNotes(const JsonDocument& doc, const Json& value, std::vector<std::string>& path,
+                 Json& place, Json& out) {
+    if (value.is_object()) {
+        if (const Json* notes = doc.CommentsAt(path))
+            out.push_back(Json::array({place, *notes}));
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            path.push_back(it.key());
+            place.push_back(it.key());
+            NestedNotes(doc, it.value(), path, place, out);
+            place.erase(place.size() - 1);
+            path.pop_back();
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            path.push_back(std::to_string(i));
+            place.push_back(i);
+            NestedNotes(doc, value[i], path, place, out);
+            place.erase(place.size() - 1);
+            path.pop_back();
+        }
+    }
+}
+
+}  // namespace
+
+void DocumentLoader::KeepComments(const Object& object, const Json* fields) {
+    // The notes of the object itself, of a component's "fields" and of the objects inside a
+    // field's value (a listener, a reference, a record) go back into the file when the scene
+    // is saved.
+    if (!doc_.HasComments())
+        return;
     std::vector<std::string> path = ctx_.PathParts();
     Json kept = Json::object();
     if (const Json* own = doc_.CommentsAt(path))
         kept[""] = *own;
     if (dynamic_cast<const Component*>(&object)) {
         path.push_back("fields");
-        if (const Json* fields = doc_.CommentsAt(path))
-            kept["fields"] = *fields;
+        if (const Json* notes = doc_.CommentsAt(path))
+            kept["fields"] = *notes;
+        if (fields && fields->is_object()) {
+            Json values = Json::object();
+            for (auto it = fields->begin(); it != fields->end(); ++it) {
+                path.push_back(it.key());
+                Json place = Json::array();
+                Json found = Json::array();
+                NestedNotes(doc_, it.value(), path, place, found);
+                if (!found.empty())
+                    values[it.key()] = std::move(found);
+                path.pop_back();
+            }
+            if (!values.empty())
+                kept["values"] = std::move(values);
+        }
     }
     if (!kept.empty())
         db_.comments_[object.InstanceId()] = std::move(kept);
@@ -420,7 +466,7 @@ void DocumentLoader::BuildComponent(const Json& c, Entity& entity) {
     made.release();
     CloneAccess::Attach(entity, std::unique_ptr<Component>(component));
     RegisterId(c, component);
-    KeepComments(*component);
+    KeepComments(*component, c.contains("fields") ? &c["fields"] : nullptr);
     if (auto it = c.find("enabled"); it != c.end()) {
         PathScope scope(ctx_, "enabled");
         if (it->is_boolean()) {

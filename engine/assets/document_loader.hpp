@@ -114,7 +114,8 @@ class DocumentLoader {
     void ApplyOverride(const PendingOverride& o);
     void ReadFields(Object& object, const TypeInfo& type, const Json& fields);
     void RegisterId(const Json& owner, Object* object);
-    void KeepComments(const Object& object);
+    // `fields`: a component's "fields" object in the file, whose values may hold notes too.
+    void KeepComments(const Object& object, const Json* fields = nullptr);
     void RegisterIdsAsFailed(const Json& e);
     void CheckKeys(const Json& object, std::initializer_list<const char*> keys, const char* what);
     const TypeInfo* FindType(const Json& name, const char* what);

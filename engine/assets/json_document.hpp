@@ -55,6 +55,7 @@ class JsonDocument {
     // The notes of the object at `path`, as an object of them in file order; nullptr when
     // it has none (or the path leads to no object).
     const Json* CommentsAt(const std::vector<std::string>& path) const;
+    bool HasComments() const { return !comments_.empty(); }
 
   private:
     friend class JsonParser;

@@ -166,6 +166,29 @@ Json WithNotes(const Json* notes, Json out) {
     return merged;
 }
 
+// Puts notes read from inside a field's value back at their places in the value written now
+// (see DocumentLoader::KeepComments); a place that no longer leads to an object drops them.
+void PlaceNotes(Json& value, const Json& nested) {
+    for (const Json& entry : nested) {
+        Json* at = &value;
+        for (const Json& step : entry[0]) {
+            if (step.is_string() && at->is_object()) {
+                auto it = at->find(step.get<std::string>());
+                at = it == at->end() ? nullptr : &*it;
+            } else if (step.is_number_unsigned() && at->is_array() &&
+                       step.get<std::size_t>() < at->size()) {
+                at = &(*at)[step.get<std::size_t>()];
+            } else {
+                at = nullptr;
+            }
+            if (!at)
+                break;
+        }
+        if (at && at->is_object())
+            *at = WithNotes(&entry[1], std::move(*at));
+    }
+}
+
 class SceneWriter {
   public:
     SceneWriter(const AssetDatabase& db, SaveContext& ctx, Problems* problems)
@@ -258,13 +281,22 @@ class SceneWriter {
         if (!c.Enabled())
             out["enabled"] = false;
         const Json& defaults = Defaults(type);
+        const Json* nested = Notes(c, "values");
         Json fields = Json::object();
         type.ForEachField(
             type.FromObject(const_cast<Component*>(&c)), [&](const FieldInfo& f, void* owner) {
                 Json value = f.write(owner, ctx_);
+                const Json* notes = nullptr;
+                if (nested) {
+                    auto it = nested->find(f.name);
+                    notes = it == nested->end() ? nullptr : &*it;
+                }
+                // A value that holds notes is written even when it is the default.
                 auto d = defaults.find(f.name);
-                if (d != defaults.end() && *d == value)
+                if (d != defaults.end() && *d == value && !notes)
                     return;
+                if (notes)
+                    PlaceNotes(value, *notes);
                 if (ScrubNonFinite(value))
                     NotFinite(fmt::format("{}: {}.{}", e.GetName(), type.Name(), f.name));
                 fields[f.name] = std::move(value);

@@ -212,19 +212,33 @@ std::unique_ptr<Object> TypeInfo::Create() const {
     return made;
 }
 
-void TypeInfo::CopyFields(void* dst, const void* src) const {
+void TypeInfo::BuildFlatFields(void* self) const {
+    flatFields_.clear();
+    flatRefFields_.clear();
     const TypeInfo* t = this;
-    void* d = dst;
-    void* s = const_cast<void*>(src);
+    void* p = self;
     while (t) {
-        for (const FieldInfo& f : t->fields_)
-            f.copy(d, s);
+        const std::ptrdiff_t offset = static_cast<char*>(p) - static_cast<char*>(self);
+        for (const FieldInfo& f : t->fields_) {
+            flatFields_.push_back({&f, offset});
+            if (f.visitRefs)
+                flatRefFields_.push_back({&f, offset});
+        }
         if (!t->toBase_ || !t->Base())
             break;
-        d = t->toBase_(d);
-        s = t->toBase_(s);
+        p = t->toBase_(p);
         t = t->Base();
     }
+    flatBuilt_ = true;
+}
+
+void TypeInfo::CopyFields(void* dst, const void* src) const {
+    if (!flatBuilt_)
+        BuildFlatFields(dst);
+    char* d = static_cast<char*>(dst);
+    const char* s = static_cast<const char*>(src);
+    for (const FlatField& f : flatFields_)
+        f.field->copy(d + f.offset, s + f.offset);
 }
 
 bool TypeInfo::HoldsRefs() const {
@@ -242,17 +256,11 @@ bool TypeInfo::HoldsRefs() const {
 void TypeInfo::VisitRefs(void* self, RefVisitor& visitor) const {
     if (!HoldsRefs())
         return;
-    const TypeInfo* t = this;
-    while (t) {
-        for (const FieldInfo& f : t->fields_) {
-            if (f.visitRefs)
-                f.visitRefs(self, visitor);
-        }
-        if (!t->toBase_ || !t->Base())
-            break;
-        self = t->toBase_(self);
-        t = t->Base();
-    }
+    if (!flatBuilt_)
+        BuildFlatFields(self);
+    char* p = static_cast<char*>(self);
+    for (const FlatField& f : flatRefFields_)
+        f.field->visitRefs(p + f.offset, visitor);
 }
 
 void TypeInfo::CheckValues(Object& object, const FieldProblem& report) const {

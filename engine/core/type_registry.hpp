@@ -148,6 +148,19 @@ class TypeInfo {
     std::function<void*(void*)> toBase_;
     mutable int holdsRefs_ = -1;
     bool intact_ = true;  // false when its table threw while being filled in
+
+    // Every field along the base chain with its owner's offset from this type's pointer,
+    // most-derived first: copying and visiting walk one list instead of the chain (clones
+    // do both for every component). Registered bases are plain (non-virtual) bases, so the
+    // offsets are the same for every object. Built on first use.
+    struct FlatField {
+        const FieldInfo* field;
+        std::ptrdiff_t offset;
+    };
+    void BuildFlatFields(void* self) const;
+    mutable std::vector<FlatField> flatFields_;
+    mutable std::vector<FlatField> flatRefFields_;
+    mutable bool flatBuilt_ = false;
 };
 
 class TypeRegistry {
@@ -289,6 +302,7 @@ class TypeBuilder {
             };
         }
         info_.fields_.push_back(std::move(f));
+        info_.flatBuilt_ = false;
         return *this;
     }
 

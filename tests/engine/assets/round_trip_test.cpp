@@ -116,13 +116,15 @@ TEST_F(RoundTripTest, NotesLoadAnywhereAndThoseOfTheSceneEntitiesAndComponentsAr
         "fields": {"_comment": "five", "score": 5}})");
     Scene("noted", R"({"//": "what this scene shows",
   "entities": [
-    {"//": "the one that counts", "_comment": ["by hand", "twice"], "name": "Counter",
+    {"//": "the one that counts", "_comment": ["by hand", "twice"], "id": "counter", "name": "Counter",
      "components": [
        {"//": "counts", "id": "all", "type": "AllKinds",
         "fields": {"//": "the count starts at two", "count": 2,
-          "stats": {"//": "a record", "hp": 3},
+          "stats": {"//": "a record left at its defaults", "hp": 10},
           "data": {"//": "a reference", "asset": "settings"},
-          "onCount": [{"//": "a listener", "target": {"ref": "probe"}, "operation": "Ping"}]}},
+          "onCount": [{"//": "a listener", "target": {"_comment": "whom", "ref": "probe"},
+                       "operation": "Ping"}],
+          "entities": [null, {"//": "the second", "ref": "counter"}]}},
        {"id": "probe", "type": "Probe"}]},
     {"//": "an instance", "template": "crate", "overrides": {"//": "none really"}}]})");
     ASSERT_TRUE(LoadScene("noted")) << ::testing::PrintToString(log.Messages());
@@ -138,6 +140,27 @@ TEST_F(RoundTripTest, NotesLoadAnywhereAndThoseOfTheSceneEntitiesAndComponentsAr
     EXPECT_EQ(component["//"], "counts");
     EXPECT_EQ(component["fields"]["//"], "the count starts at two");
     EXPECT_EQ(component["fields"]["count"], 2);
+    // Notes inside values, at their places, first in their objects.
+    const Json& fields = component["fields"];
+    const Json missing = "(missing)";
+    ASSERT_TRUE(fields.contains("stats") && fields.contains("data") && fields.contains("onCount") &&
+                fields.contains("entities"))
+        << fields.dump(2);
+    ASSERT_TRUE(fields["stats"].is_object() && fields["data"].is_object() &&
+                fields["onCount"].is_array() && fields["entities"].size() == 2)
+        << fields.dump(2);
+    EXPECT_EQ(fields["stats"].begin().key(), "//");
+    EXPECT_EQ(fields["stats"].value("//", missing), "a record left at its defaults")
+        << "a value holding notes is saved even when it is the default";
+    EXPECT_EQ(fields["stats"].value("hp", missing), 10);
+    EXPECT_EQ(fields["data"].value("//", missing), "a reference");
+    EXPECT_EQ(fields["data"].value("asset", missing), "settings");
+    const Json& listener = fields["onCount"][0];
+    EXPECT_EQ(listener.value("//", missing), "a listener");
+    EXPECT_EQ(listener.value("target", missing).value("_comment", missing), "whom");
+    EXPECT_EQ(listener.value("operation", missing), "Ping");
+    EXPECT_EQ(fields["entities"][0], nullptr);
+    EXPECT_EQ(fields["entities"][1].value("//", missing), "the second");
     EXPECT_EQ(saved["entities"][1]["//"], "an instance");
 
     // What was saved loads again and saves the same.
