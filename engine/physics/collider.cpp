@@ -1,7 +1,9 @@
 #include "engine/physics/collider.hpp"
 
 #include <cmath>
+#include <new>
 
+#include "engine/core/component_pool.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/type_registry.hpp"
@@ -13,7 +15,15 @@ namespace ck {
 
 using namespace physics_detail;
 
-Collider::Collider() : state_(std::make_unique<ColliderState>()) {
+static_assert(alignof(ColliderState) <= 16, "pool blocks are 16-byte aligned");
+
+void physics_detail::ColliderStateDelete::operator()(ColliderState* state) const noexcept {
+    state->~ColliderState();
+    detail::FreeComponent(state, sizeof(ColliderState));
+}
+
+Collider::Collider()
+    : state_(new (detail::AllocateComponent(sizeof(ColliderState))) ColliderState()) {
     state_->self = this;
 }
 

@@ -22,6 +22,10 @@ struct ShapeBuild;
 struct ShapeParams;
 struct WorldImpl;
 inline ColliderState& State(const Collider& c);
+// A collider's state lives in the engine's pools, next to the colliders made with it.
+struct ColliderStateDelete {
+    void operator()(ColliderState* state) const noexcept;
+};
 }  // namespace physics_detail
 
 class Collider : public Component {
@@ -76,7 +80,7 @@ class Collider : public Component {
     // else nullptr.
     physics_detail::ColliderState* Placed() const;
 
-    std::unique_ptr<physics_detail::ColliderState> state_;
+    std::unique_ptr<physics_detail::ColliderState, physics_detail::ColliderStateDelete> state_;
 };
 
 namespace physics_detail {

@@ -283,6 +283,11 @@ class PartnerPairCache final : public btHashedOverlappingPairCache {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                btDispatcher* dispatcher) override;
 
+    // Names the proxy the collision world is about to destroy (nullptr afterwards). Its
+    // removal cleans each of its pairs as it removes them, so the clean pass the world makes
+    // first would only find every pair a second time.
+    void SetLeaving(const btBroadphaseProxy* proxy) { leaving_ = proxy; }
+
     // How many proxies are paired with `proxy`.
     std::size_t PartnerCount(const btBroadphaseProxy* proxy) const;
     template <class Fn>
@@ -307,6 +312,22 @@ class PartnerPairCache final : public btHashedOverlappingPairCache {
 
     std::vector<Partners> slots_;
     std::vector<int> free_;
+    const btBroadphaseProxy* leaving_ = nullptr;
+};
+
+// Bullet's dynamics world, where each moving body knows its place in the world's list of
+// them (its third user index): Bullet searched that list from the start to take a body out,
+// so removing a hundred bodies at once cost a hundred walks of it. The list's order stays
+// exactly Bullet's own (the last one fills the hole).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+  private:
+    void Indexed(btRigidBody* body, int sizeBefore);
 };
 
 // Everything the world owns. Also the broadphase filter: layers, no static pairs, no pairs
@@ -344,6 +365,7 @@ struct WorldImpl final : public btOverlapFilterCallback {
     bool EnsureShape(ColliderState& s, bool onBody, std::vector<ShapeBuild>& retired);
     void AddObject(btCollisionObject* object, int layer);
     void RemoveObject(btCollisionObject* object);
+    void RemoveBody(btRigidBody* rb);
     void ReAddBody(BodyState& b);
     // Takes the constraints on a body out of the world before the body goes.
     void DetachJoints(btRigidBody& rb);
@@ -420,7 +442,7 @@ struct WorldImpl final : public btOverlapFilterCallback {
     PartnerPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btEmptyShape emptyShape;
     btSphereShape querySphere{1.0f};
     btCollisionObject queryObject;

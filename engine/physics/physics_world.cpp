@@ -8,6 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/bullet_memory.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/joint.hpp"
 #include "engine/physics/physics_internal.hpp"
@@ -45,6 +46,9 @@ WorldImpl* FindWorld() {
 }
 
 namespace {
+
+// While the program starts, before any Bullet object exists.
+[[maybe_unused]] const bool gBulletPools = UseEnginePoolsForBullet();
 
 template <class T>
 void EraseValue(std::vector<T>& list, const T& value) {
@@ -243,7 +247,7 @@ void WorldImpl::Unregister(Rigidbody& r) {
         b.wheels.clear();
         DetachJoints(*b.rb);
         if (b.inWorld)
-            world.removeRigidBody(b.rb.get());
+            RemoveBody(b.rb.get());
         b.inWorld = false;
         b.rb.reset();
         b.compound.reset();
@@ -360,8 +364,17 @@ void WorldImpl::AddObject(btCollisionObject* object, int layer) {
 }
 
 void WorldImpl::RemoveObject(btCollisionObject* object) {
-    if (object->getBroadphaseHandle())
+    if (btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+        pairCache.SetLeaving(proxy);
         world.removeCollisionObject(object);
+        pairCache.SetLeaving(nullptr);
+    }
+}
+
+void WorldImpl::RemoveBody(btRigidBody* rb) {
+    pairCache.SetLeaving(rb->getBroadphaseHandle());
+    world.removeRigidBody(rb);
+    pairCache.SetLeaving(nullptr);
 }
 
 void WorldImpl::DetachJoints(btRigidBody& rb) {
@@ -375,7 +388,7 @@ void WorldImpl::DetachJoints(btRigidBody& rb) {
 
 void WorldImpl::ReAddBody(BodyState& b) {
     if (b.inWorld)
-        world.removeRigidBody(b.rb.get());
+        RemoveBody(b.rb.get());
     int layer = b.self->GetEntity().Layer();
     b.layer = layer;
     world.addRigidBody(b.rb.get(), static_cast<int>(1u << (layer & 31)),
@@ -580,26 +593,30 @@ void WorldImpl::ComputeMass(BodyState& b) {
         b.autoCom = Vector3(0.0f);
         b.inertia = Vector3(0.1f);  // a solid ball of half a metre
     } else {
-        std::vector<float> weight;
-        std::vector<Vector3> centre;
+        // Each part's weight and centre, worked out again in the second pass rather than
+        // kept in lists: a body is built for every piece a kill throws.
+        auto weightOf = [&](const ColliderState& s) {
+            return total > 0.0f ? s.build.volume / total : 1.0f / static_cast<float>(count);
+        };
+        auto centreOf = [](const ColliderState& s) {
+            return s.localPosition + s.localRotation * s.build.massCenter;
+        };
         for (Collider* c : b.shapeParts) {
-            ColliderState& s = State(*c);
-            float w = total > 0.0f ? s.build.volume / total : 1.0f / static_cast<float>(count);
-            weight.push_back(w);
-            centre.push_back(s.localPosition + s.localRotation * s.build.massCenter);
-            com += w * centre.back();
+            const ColliderState& s = State(*c);
+            com += weightOf(s) * centreOf(s);
         }
         b.autoCom = com;
-        for (std::size_t i = 0; i < b.shapeParts.size(); ++i) {
-            ColliderState& s = State(*b.shapeParts[i]);
+        for (Collider* c : b.shapeParts) {
+            ColliderState& s = State(*c);
+            const float w = weightOf(s);
             btVector3 own(0, 0, 0);
-            s.build.shape->calculateLocalInertia(weight[i], own);
+            s.build.shape->calculateLocalInertia(w, own);
             glm::mat3 rot = glm::mat3_cast(s.localRotation);
             glm::mat3 local(0.0f);
             local[0][0] = own.x();
             local[1][1] = own.y();
             local[2][2] = own.z();
-            inertia += rot * local * glm::transpose(rot) + PointInertia(weight[i], centre[i] - com);
+            inertia += rot * local * glm::transpose(rot) + PointInertia(w, centreOf(s) - com);
         }
         // The simulation keeps a diagonal tensor in the entity's axes, so freezing turns
         // about those axes stays exact; the products of inertia are dropped.
@@ -669,7 +686,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     if (rb->getCollisionShape() != shape) {
         // Cached pair algorithms belong to the old shape: leave and re-enter the world.
         if (b.inWorld) {
-            world.removeRigidBody(rb);
+            RemoveBody(rb);
             b.inWorld = false;
         }
         rb->setCollisionShape(shape);
@@ -1109,6 +1126,40 @@ void WorldImpl::WriteBack() {
 
 // --- Pair index ---
 
+// --- DynamicsWorld ---
+
+void DynamicsWorld::Indexed(btRigidBody* body, int sizeBefore) {
+    const int size = m_nonStaticRigidBodies.size();
+    if (size > sizeBefore && m_nonStaticRigidBodies[size - 1] == body)
+        body->setUserIndex3(size - 1);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    Indexed(body, before);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    Indexed(body, before);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    const int i = body->getUserIndex3();
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    if (i >= 0 && i <= last && m_nonStaticRigidBodies[i] == body) {
+        m_nonStaticRigidBodies.swap(i, last);
+        m_nonStaticRigidBodies[i]->setUserIndex3(i);
+        m_nonStaticRigidBodies.pop_back();
+    } else {
+        m_nonStaticRigidBodies.remove(body);  // added some other way: search as Bullet does
+    }
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 // --- PartnerPairCache ---
 
 PartnerPairCache::Partners* PartnerPairCache::Find(const btBroadphaseProxy* proxy) {
@@ -1190,6 +1241,8 @@ void* PartnerPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroad
 }
 
 void PartnerPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (proxy == leaving_)
+        return;
     const Partners* p = Find(proxy);
     if (!p)
         return;

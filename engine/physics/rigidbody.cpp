@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "engine/core/component_pool.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/entity.hpp"
 #include "engine/core/log.hpp"
@@ -59,7 +61,14 @@ Vector3 WithoutFrozenTurns(const Vector3& w, const Quaternion& rotation, Rigidbo
 
 }  // namespace
 
-Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
+static_assert(alignof(BodyState) <= 16, "pool blocks are 16-byte aligned");
+
+void physics_detail::BodyStateDelete::operator()(BodyState* state) const noexcept {
+    state->~BodyState();
+    detail::FreeComponent(state, sizeof(BodyState));
+}
+
+Rigidbody::Rigidbody() : state_(new (detail::AllocateComponent(sizeof(BodyState))) BodyState()) {
     state_->self = this;
 }
 

@@ -18,6 +18,10 @@ namespace physics_detail {
 struct BodyState;
 struct WorldImpl;
 inline BodyState& State(const Rigidbody& r);
+// A body's state lives in the engine's pools, next to the bodies made with it.
+struct BodyStateDelete {
+    void operator()(BodyState* state) const noexcept;
+};
 }  // namespace physics_detail
 
 class Rigidbody final : public Component {
@@ -97,7 +101,7 @@ class Rigidbody final : public Component {
     // the world (inactive or disabled).
     physics_detail::BodyState* Live() const;
 
-    std::unique_ptr<physics_detail::BodyState> state_;
+    std::unique_ptr<physics_detail::BodyState, physics_detail::BodyStateDelete> state_;
 };
 
 namespace physics_detail {
