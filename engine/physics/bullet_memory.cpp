@@ -43,7 +43,10 @@ void Give(void* p, std::size_t bytes) {
 }
 #endif
 
-static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "pool blocks must be 16-byte aligned");
+// What Take's memory is aligned to at least: the pool's small blocks sit on 16 bytes, its
+// large ones come from operator new, which promises only 8 on some targets (WebAssembly).
+constexpr std::size_t kTakenAlign =
+    __STDCPP_DEFAULT_NEW_ALIGNMENT__ < 16 ? __STDCPP_DEFAULT_NEW_ALIGNMENT__ : 16;
 
 // Sits just before each block handed to Bullet: what to give back to the pool.
 struct alignas(16) BlockHeader {
@@ -54,8 +57,9 @@ static_assert(sizeof(BlockHeader) == 16);
 
 void* Allocate(std::size_t size, int alignment) {
     const std::size_t align = alignment > 16 ? static_cast<std::size_t>(alignment) : 16;
-    // Pool memory starts 16-byte aligned; a wider alignment needs room to slide forward.
-    const std::size_t total = sizeof(BlockHeader) + size + (align - 16);
+    // The block slides forward from just past the header to its alignment: at most
+    // `align - kTakenAlign` bytes.
+    const std::size_t total = sizeof(BlockHeader) + size + (align - kTakenAlign);
     auto* start = static_cast<char*>(Take(total));
     const auto address = reinterpret_cast<std::uintptr_t>(start) + sizeof(BlockHeader);
     const std::uintptr_t aligned = (address + align - 1) & ~(std::uintptr_t{align} - 1);
