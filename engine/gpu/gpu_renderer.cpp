@@ -156,6 +156,7 @@ struct GpuRenderer::Gpu {
     GLuint emptyVao = 0;
 
     ShadowCache shadowCache;
+    std::vector<Bounds> receivers;  // kept between frames
     FramePlan plan;
     std::vector<Camera*> cameras;
     std::vector<CanvasBatch> canvases;
@@ -451,8 +452,13 @@ void GpuRenderer::PlanShadows(const Light& light) {
                      camera->Aspect(), nearD, farD, corners);
     const int resolution = std::clamp(
         std::min(world.settings.shadowResolution, quality_.maxShadowResolution), 128, 4096);
+    Bounds slice;
+    slice.center = corners[0];
+    for (const Vector3& c : corners)
+        slice.Encapsulate(c);
+    g.world.GatherReceivers(slice, g.receivers);
     const ShadowFit fit =
-        FitShadowView(light.GetTransform().Forward(), corners, casters, resolution);
+        FitShadowView(light.GetTransform().Forward(), corners, casters, g.receivers, resolution);
     if (!fit.valid)
         return;
     ShadowPass& s = plan.shadow;

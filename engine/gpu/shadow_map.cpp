@@ -41,11 +41,22 @@ void ViewSliceCorners(const Matrix4x4& cameraToWorld, bool orthographic, float t
 }
 
 ShadowFit FitShadowView(const Vector3& lightForward, const Vector3 (&corners)[8],
-                        const Bounds& casters, int resolution) {
+                        const Bounds& casters, std::span<const Bounds> receivers, int resolution) {
     ShadowFit fit;
-    if (resolution <= 0 || glm::length(lightForward) < 1e-6f)
+    if (resolution <= 0 || glm::length(lightForward) < 1e-6f || receivers.empty())
         return fit;
     const Matrix4x4 view = LightView(lightForward);
+    // A world box's box in the light's space.
+    auto lightBox = [&view](const Bounds& b, Vector3& lo, Vector3& hi) {
+        const Vector3 e = b.extents;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 c =
+                b.center + Vector3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
+            const Vector3 p(view * Vector4(c, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    };
     Vector3 lo(1e30f), hi(-1e30f);
     for (const Vector3& c : corners) {
         const Vector3 p(view * Vector4(c, 1.0f));
@@ -53,30 +64,32 @@ ShadowFit FitShadowView(const Vector3& lightForward, const Vector3 (&corners)[8]
         hi = glm::max(hi, p);
     }
     Vector3 clo(1e30f), chi(-1e30f);
-    const Vector3 e = casters.extents;
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 c =
-            casters.center + Vector3(i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z);
-        const Vector3 p(view * Vector4(c, 1.0f));
-        clo = glm::min(clo, p);
-        chi = glm::max(chi, p);
-    }
-    // Across the light: only where the view and the casters overlap.
+    lightBox(casters, clo, chi);
+    // Across the light: where the view and the casters overlap sets the texel size...
     const Vector2 xyLo = glm::max(Vector2(lo), Vector2(clo));
     const Vector2 xyHi = glm::min(Vector2(hi), Vector2(chi));
     if (xyHi.x <= xyLo.x || xyHi.y <= xyLo.y)
+        return fit;
+    // ...and of that only where something in view receives is drawn and read (the view's
+    // box also holds the sky above the ground, which receives nothing).
+    Vector3 rlo(1e30f), rhi(-1e30f);
+    for (const Bounds& r : receivers)
+        lightBox(r, rlo, rhi);
+    const Vector2 usedLo = glm::max(xyLo, Vector2(rlo));
+    const Vector2 usedHi = glm::min(xyHi, Vector2(rhi));
+    if (usedHi.x <= usedLo.x || usedHi.y <= usedLo.y)
         return fit;
     // Along the light: from the first caster to the last thing that may receive.
     const float zNear = clo.z - 0.5f;
     const float zFar = std::max(hi.z, chi.z) + 0.5f;
     if (zFar <= zNear)
         return fit;
-    // A square of whole texels, moved in whole texels.
+    // A square of whole texels from the used part's corner, moved in whole texels.
     const float side = std::max(xyHi.x - xyLo.x, xyHi.y - xyLo.y) * 1.02f + 1e-3f;
     const float texel = side / static_cast<float>(resolution);
-    Vector2 centre = (xyLo + xyHi) * 0.5f;
-    centre = glm::floor(centre / texel) * texel;
+    const Vector2 origin = glm::floor(usedLo / texel) * texel - Vector2(4.0f * texel);
     const float half = side * 0.5f;
+    const Vector2 centre = origin + Vector2(half);
     Matrix4x4 proj(1.0f);
     proj[0][0] = 1.0f / half;
     proj[1][1] = 1.0f / half;
@@ -87,9 +100,8 @@ ShadowFit FitShadowView(const Vector3& lightForward, const Vector3 (&corners)[8]
     fit.valid = true;
     fit.viewProj = proj * view;
     fit.texelWorld = texel;
-    const Vector2 origin = centre - Vector2(half);
-    fit.used = Vector4(glm::clamp((xyLo - origin) / side, 0.0f, 1.0f),
-                       glm::clamp((xyHi - origin) / side, 0.0f, 1.0f));
+    fit.used = Vector4(glm::clamp((usedLo - origin) / side, 0.0f, 1.0f),
+                       glm::clamp((usedHi - origin) / side, 0.0f, 1.0f));
     return fit;
 }
 

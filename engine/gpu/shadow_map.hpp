@@ -5,8 +5,10 @@
 //
 // The light's box is fitted to what the camera sees: the camera's frustum out to the
 // shadow distance, narrowed to where casters are (nothing outside them can be shadowed),
-// and moved in whole texels so shadow edges do not crawl as the camera moves.
+// and moved in whole texels so shadow edges do not crawl as the camera moves. Of that only
+// the part over receivers in view is drawn and read.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/gpu/frame_plan.hpp"
@@ -20,16 +22,17 @@ struct ShadowFit {
     bool valid = false;
     Matrix4x4 viewProj{1.0f};  // world to the light's clip space
     float texelWorld = 0.0f;   // world units one shadow texel covers
-    // The part of the map (texture coordinates, x0 y0 x1 y1) where the view and the casters
-    // overlap: the map's square is as long as the longer side of it, so the rest is left
-    // undrawn and reads as lit.
+    // The part of the map (texture coordinates, x0 y0 x1 y1) where the view, the casters and
+    // the receivers overlap: the rest is left undrawn and reads as lit.
     Vector4 used{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 // `corners`: the eight world corners of the part of the camera's view that receives
-// shadows; `casters`: world bounds of everything that casts. Invalid when either is empty.
+// shadows; `casters`: world bounds of everything that casts; `receivers`: world boxes of
+// what receives, each inside the view's box. The view and the casters set the texel size,
+// the receivers narrow the part drawn and read (`used`). Invalid when they do not overlap.
 ShadowFit FitShadowView(const Vector3& lightForward, const Vector3 (&corners)[8],
-                        const Bounds& casters, int resolution);
+                        const Bounds& casters, std::span<const Bounds> receivers, int resolution);
 
 // The eight corners of a camera's view between `nearDistance` and `farDistance` in front
 // of it (perspective: `tanHalfFov` of the vertical half angle; orthographic: `halfHeight`).

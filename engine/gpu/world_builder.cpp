@@ -321,6 +321,25 @@ bool WorldBuilder::GatherCasters(Bounds& bounds) {
     return any;
 }
 
+void WorldBuilder::GatherReceivers(const Bounds& within, std::vector<Bounds>& boxes) const {
+    boxes.clear();
+    const Vector3 wlo = within.Min(), whi = within.Max();
+    for (const Renderer* r : RenderWorld::Get().renderers.Items()) {
+        if (!r->receiveShadows || r->IsDestroyPending() || typeid(*r) != typeid(MeshRenderer))
+            continue;
+        const MeshFilter* filter = r->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->mesh.TryGet() : nullptr;
+        if (!mesh)
+            continue;
+        const Bounds world =
+            TransformBounds(mesh->GetBounds(), r->GetTransform().LocalToWorldMatrix());
+        const Vector3 lo = glm::max(world.Min(), wlo), hi = glm::min(world.Max(), whi);
+        if (hi.x < lo.x || hi.y < lo.y || hi.z < lo.z)
+            continue;
+        boxes.push_back({(lo + hi) * 0.5f, (hi - lo) * 0.5f});
+    }
+}
+
 void WorldBuilder::BuildShadowBatches(const Matrix4x4& lightViewProj, float texelWorld,
                                       FramePlan& plan, RenderStats& stats) {
     opaque_.clear();

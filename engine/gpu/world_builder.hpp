@@ -41,6 +41,9 @@ class WorldBuilder {
     // Gathers the renderers that cast into the main light's shadow map and the world box
     // around them; false when none casts.
     bool GatherCasters(Bounds& bounds);
+    // The world boxes of the meshes that receive shadows, each cut to `within` (those
+    // outside it left out).
+    void GatherReceivers(const Bounds& within, std::vector<Bounds>& boxes) const;
     // Adds one instanced batch per caster mesh inside the light's box to the plan and sets
     // the shadow pass's range. `texelWorld` picks the facet count of round primitives.
     void BuildShadowBatches(const Matrix4x4& lightViewProj, float texelWorld, FramePlan& plan,
