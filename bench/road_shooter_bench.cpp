@@ -81,7 +81,9 @@ bool Load(Engine& engine, benchmark::State& state, const char* scene) {
 }
 
 // The scene loaded and settled; nullptr (with the state skipped) when it does not load.
-LevelGenerateSystem* LoadRoad(Engine& engine, benchmark::State& state) {
+// Headless the bot would play it: only the level-1 case wants that.
+LevelGenerateSystem* LoadRoad(Engine& engine, benchmark::State& state, bool bot = false) {
+    road_shooter::AutoPlayer::SetEngaged(bot);
     if (!Load(engine, state, "road_shooter/road_shooter"))
         return nullptr;
     engine.RunFrames(10);
@@ -170,8 +172,7 @@ void BM_Level1Frame(benchmark::State& state) {
     ScratchData data;
     {
         Engine engine;
-        road_shooter::AutoPlayer::SetEngaged(true);
-        if (!LoadRoad(engine, state))
+        if (!LoadRoad(engine, state, true))
             return;
         auto* game = engine.FindObjectOfType<road_shooter::ChangeGameStateData>();
         auto* gameState = game->gameStateRealtimeData.TryGet();
@@ -185,23 +186,27 @@ void BM_Level1Frame(benchmark::State& state) {
         long long frames = 0, runs = 1;
         const int money = Money(engine);
         const long long allocations = ck::testing::AllocationCount();
+        long long between = 0;
         for (auto _ : state) {
             engine.Step(1.0f / 60.0f);
             ++frames;
             if (gameState->State() != road_shooter::GameState::Start) {
                 state.PauseTiming();
+                // The reload and the next build phase are not frames of the run.
+                const long long before = ck::testing::AllocationCount();
                 engine.LoadSceneNow("road_shooter/road_shooter");
                 game = engine.FindObjectOfType<road_shooter::ChangeGameStateData>();
                 gameState = game->gameStateRealtimeData.TryGet();
                 toTheRun();
                 ++runs;
+                between += ck::testing::AllocationCount() - before;
                 state.ResumeTiming();
             }
         }
         state.counters["runs"] = static_cast<double>(runs);
         state.counters["earned"] = static_cast<double>(Money(engine) - money);
         state.counters["allocs/frame"] =
-            static_cast<double>(ck::testing::AllocationCount() - allocations) /
+            static_cast<double>(ck::testing::AllocationCount() - allocations - between) /
             static_cast<double>(frames);
         road_shooter::AutoPlayer::ForgetEngaged();
     }
@@ -219,6 +224,7 @@ void BM_StressFrame(benchmark::State& state) {
     ScratchData data;
     {
         Engine engine;
+        road_shooter::AutoPlayer::ForgetEngaged();  // the stress scene's own bot plays
         if (!Load(engine, state, "road_shooter/road_shooter_stress"))
             return;
         engine.RunFrames(600);  // the crowd in, the pool of bullets filled
@@ -248,6 +254,7 @@ void BM_StressShotsAndHitsAllocations(benchmark::State& state) {
     ScratchData data;
     {
         Engine engine;
+        road_shooter::AutoPlayer::ForgetEngaged();  // the stress scene's own bot plays
         if (!Load(engine, state, "road_shooter/road_shooter_stress"))
             return;
         engine.RunFrames(2);  // the crowd made

@@ -313,14 +313,26 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::ProcessDestroyQueue() {
-    // Destroying may queue more (OnDestroy calling Destroy): loop until settled.
+    // Destroying may queue more (OnDestroy calling Destroy): loop until settled. What is
+    // due moves to a list that keeps its storage from frame to frame (one of its own for a
+    // destroy inside a destroy); what waits stays queued, in order.
+    thread_local std::vector<PendingDestroy> spare;
+    thread_local bool busy = false;
+    std::vector<PendingDestroy> nested;
+    std::vector<PendingDestroy>& due = busy ? nested : spare;
+    const bool outer = !busy;
+    busy = true;
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : destroyQueue_) {
-            (p.atTime <= time_.time ? due : later).push_back(p);
+        due.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+            PendingDestroy& p = destroyQueue_[i];
+            if (p.atTime <= time_.time)
+                due.push_back(std::move(p));
+            else if (kept++ != i)
+                destroyQueue_[kept - 1] = std::move(p);
         }
-        destroyQueue_ = std::move(later);
+        destroyQueue_.resize(kept);
         if (due.empty())
             break;
         for (auto& p : due) {
@@ -328,6 +340,9 @@ void Engine::ProcessDestroyQueue() {
                 DestroyNow(o);
         }
     }
+    due.clear();
+    if (outer)
+        busy = false;
     for (auto& p : destroyQueue_) {
         if (Object* o = p.target.GetObject(); o && p.atTime < 0)
             o->destroyPending_ = true;

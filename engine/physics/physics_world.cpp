@@ -593,26 +593,30 @@ void WorldImpl::ComputeMass(BodyState& b) {
         b.autoCom = Vector3(0.0f);
         b.inertia = Vector3(0.1f);  // a solid ball of half a metre
     } else {
-        std::vector<float> weight;
-        std::vector<Vector3> centre;
+        // Each part's weight and centre, worked out again in the second pass rather than
+        // kept in lists: a body is built for every piece a kill throws.
+        auto weightOf = [&](const ColliderState& s) {
+            return total > 0.0f ? s.build.volume / total : 1.0f / static_cast<float>(count);
+        };
+        auto centreOf = [](const ColliderState& s) {
+            return s.localPosition + s.localRotation * s.build.massCenter;
+        };
         for (Collider* c : b.shapeParts) {
-            ColliderState& s = State(*c);
-            float w = total > 0.0f ? s.build.volume / total : 1.0f / static_cast<float>(count);
-            weight.push_back(w);
-            centre.push_back(s.localPosition + s.localRotation * s.build.massCenter);
-            com += w * centre.back();
+            const ColliderState& s = State(*c);
+            com += weightOf(s) * centreOf(s);
         }
         b.autoCom = com;
-        for (std::size_t i = 0; i < b.shapeParts.size(); ++i) {
-            ColliderState& s = State(*b.shapeParts[i]);
+        for (Collider* c : b.shapeParts) {
+            ColliderState& s = State(*c);
+            const float w = weightOf(s);
             btVector3 own(0, 0, 0);
-            s.build.shape->calculateLocalInertia(weight[i], own);
+            s.build.shape->calculateLocalInertia(w, own);
             glm::mat3 rot = glm::mat3_cast(s.localRotation);
             glm::mat3 local(0.0f);
             local[0][0] = own.x();
             local[1][1] = own.y();
             local[2][2] = own.z();
-            inertia += rot * local * glm::transpose(rot) + PointInertia(weight[i], centre[i] - com);
+            inertia += rot * local * glm::transpose(rot) + PointInertia(w, centreOf(s) - com);
         }
         // The simulation keeps a diagonal tensor in the entity's axes, so freezing turns
         // about those axes stays exact; the products of inertia are dropped.
@@ -1252,15 +1256,13 @@ void PartnerPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
                                                              btDispatcher* dispatcher) {
     Partners* p = Find(proxy);
     if (p) {
+        // The leaving proxy's own list is emptied from the back; only the partners' lists
+        // need searching.
         while (!p->list.empty()) {
             btBroadphaseProxy* other = p->list.back();
-            const std::size_t size = p->list.size();
-            removeOverlappingPair(proxy, other, dispatcher);
-            if (p->list.size() == size) {
-                // Not in the cache after all: forget it on both sides.
-                p->list.pop_back();
-                Erase(Find(other), proxy);
-            }
+            p->list.pop_back();
+            btHashedOverlappingPairCache::removeOverlappingPair(proxy, other, dispatcher);
+            Erase(Find(other), proxy);
         }
     }
     Release(proxy);

@@ -14,6 +14,7 @@
 #include "engine/core/type_registry.hpp"
 #include "engine/gpu/gpu_renderer.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/juice/floating_text.hpp"
 #include "engine/math/random.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -86,6 +87,15 @@ void Scatter::Start() {
     }
 }
 
+namespace {
+
+bool ScriptPlays() {
+    const InputScriptPlayer* player = Engine::Current().FindModule<InputScriptPlayer>();
+    return player && !player->Script().Events().empty();
+}
+
+}  // namespace
+
 void AutoPlayer::Awake() {
     // The level is read before a victory moves it on.
     _level = RoadLevel::Current();
@@ -97,7 +107,8 @@ void AutoPlayer::Awake() {
             active = false;
             break;
         case Engagement::Unset:
-            if (playHeadless && !gpu::GpuRenderer::InWindow())
+            // A script being played back is a person's session: the bot keeps out of it.
+            if (playHeadless && !gpu::GpuRenderer::InWindow() && !ScriptPlays())
                 active = true;
             break;
     }

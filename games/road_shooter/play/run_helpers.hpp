@@ -92,9 +92,9 @@ class Scatter : public Component {
 // Plays by itself: taps the gun pads while money lasts and upgrades each new gun, presses START,
 // steers the aiming joystick towards the nearest living enemy ahead, and presses the restart button
 // a moment after the run ends. Headless (no window: `run`, `shot`) it plays from the start unless
-// playHeadless is off; in a window a person plays until the toggle key hands the game over. The
-// toggle key switches it on and off, and that choice is kept across the scene's reloads, so it
-// plays level after level.
+// playHeadless is off or an input script plays a recorded session; in a window a person plays
+// until the toggle key hands the game over. The toggle key switches it on and off, and that
+// choice is kept across the scene's reloads, so it plays level after level.
 class AutoPlayer : public Component {
   public:
     // Whether the bot was switched on or off (by the toggle key or SetActive): kept across scene
@@ -105,7 +105,8 @@ class AutoPlayer : public Component {
     static void ForgetEngaged() { engaged_ = Engagement::Unset; }
 
     bool active = false;
-    // Whether it plays by itself where no window is (until switched off).
+    // Whether it plays by itself where no window is and no input script plays (until
+    // switched off).
     bool playHeadless = true;
     KeyCode toggleKey = KeyCode::B;
     Ref<GameStateRealtimeData> gameStateRealtimeData;

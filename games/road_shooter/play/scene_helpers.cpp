@@ -1,5 +1,6 @@
 #include "games/road_shooter/play/scene_helpers.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/coro.hpp"
@@ -8,28 +9,6 @@
 #include "engine/core/type_registry.hpp"
 
 namespace ck::road_shooter {
-
-void FollowTarget::Snap() {
-    if (!target)
-        return;
-    GetTransform().SetPosition(target->Position() + offset);
-    GetTransform().LookAt(target->Position() + lookOffset);
-}
-
-void FollowTarget::LateUpdate() {
-    if (!target)
-        return;
-    const Vector3 goal = target->Position() + offset;
-    if (sharpness <= 0.0f) {
-        Snap();
-        return;
-    }
-    // Frame-rate independent catch-up.
-    const float blend = 1.0f - std::exp(-sharpness * Time::DeltaTime());
-    const Vector3 now = GetTransform().Position();
-    GetTransform().SetPosition(now + (goal - now) * blend);
-    GetTransform().LookAt(GetTransform().Position() - offset + lookOffset);
-}
 
 void MoneyLabel::Refresh() {
     if (gameData && text)
@@ -75,15 +54,6 @@ void Lifetime::Start() {
 CK_REGISTER_TYPE(Lifetime, "Casualkit.RoadShooter.Lifetime") {
     type.Base<Component>().Field("seconds", &Lifetime::seconds);
 }
-CK_REGISTER_TYPE(FollowTarget, "Casualkit.RoadShooter.FollowTarget") {
-    type.Base<Component>()
-        .Field("target", &FollowTarget::target)
-        .Field("offset", &FollowTarget::offset)
-        .Field("lookOffset", &FollowTarget::lookOffset)
-        .Field("sharpness", &FollowTarget::sharpness)
-        .Operation("Snap", &FollowTarget::Snap)
-        .Operation("SetOffset", &FollowTarget::SetOffset);
-}
 CK_REGISTER_TYPE(MoneyLabel, "Casualkit.RoadShooter.MoneyLabel") {
     type.Base<Component>()
         .Field("gameData", &MoneyLabel::gameData)
@@ -96,6 +66,60 @@ CK_REGISTER_TYPE(PanelSwitch, "Casualkit.RoadShooter.PanelSwitch") {
         .Field("target", &PanelSwitch::target)
         .Operation("Show", &PanelSwitch::Show)
         .Operation("Hide", &PanelSwitch::Hide);
+}
+void ScreenMarker::Show(bool shown) {
+    if (shown == _shown)
+        return;
+    _shown = shown;
+    if (marker)
+        marker->SetActive(shown);
+}
+
+void ScreenMarker::LateUpdate() {
+    if (!_target && !targetTag.empty()) {
+        _searchClock -= Time::DeltaTime();
+        if (_searchClock <= 0.0f) {
+            _searchClock = searchInterval;
+            if (Entity* found = Engine::Current().FindWithTag(targetTag)) {
+                _target = found;
+                _health = found->GetComponent<DamageableAttribute>();
+                if (healthBar && _health) {
+                    healthBar->SetMinValue(0.0f);
+                    const int full = _health->_maxHp > 0 ? _health->_maxHp : _health->currentHp;
+                    healthBar->SetMaxValue(static_cast<float>(std::max(full, 1)));
+                }
+            }
+        }
+    }
+    Entity* target = _target.TryGet();
+    DamageableAttribute* health = _health.TryGet();
+    const bool alive = target && target->ActiveInHierarchy() && (!health || health->IsAlive());
+    if (!alive || !camera) {
+        Show(false);
+        return;
+    }
+    const Vector3 screen =
+        camera->WorldToScreenPoint(target->GetTransform().Position() + worldOffset);
+    if (screen.z <= 0.0f) {
+        Show(false);
+        return;
+    }
+    Show(true);
+    if (healthBar && health)
+        healthBar->SetValue(static_cast<float>(health->currentHp));
+    if (follower)
+        follower->UpdatePosition(Vector2(screen.x, screen.y));
+}
+
+CK_REGISTER_TYPE(ScreenMarker, "Casualkit.RoadShooter.ScreenMarker") {
+    type.Base<Component>()
+        .Field("camera", &ScreenMarker::camera)
+        .Field("targetTag", &ScreenMarker::targetTag)
+        .Field("worldOffset", &ScreenMarker::worldOffset)
+        .Field("follower", &ScreenMarker::follower)
+        .Field("marker", &ScreenMarker::marker)
+        .Field("healthBar", &ScreenMarker::healthBar)
+        .Field("searchInterval", &ScreenMarker::searchInterval);
 }
 CK_REGISTER_TYPE(ScalePop, "Casualkit.RoadShooter.ScalePop") {
     type.Base<Component>()

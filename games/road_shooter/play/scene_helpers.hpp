@@ -1,6 +1,7 @@
 #pragma once
-// The road shooter scene's own small pieces: a camera that follows the car, the money
-// label, panels shown and hidden by the run's events, and a scale pop for feedback.
+// The road shooter scene's own small pieces: the money label, panels shown and hidden by
+// the run's events, a scale pop for feedback, and a HUD marker kept over a target on the
+// road.
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -9,25 +10,14 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/math/types.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/road_shooter/attributes/damage_attributes.hpp"
+#include "games/road_shooter/attributes/hud_attributes.hpp"
 #include "games/road_shooter/data/game_models.hpp"
 
 namespace ck::road_shooter {
-
-// Keeps this entity at the target plus offset, catching up at `sharpness` per second
-// (0 snaps), looking at the target plus lookOffset.
-class FollowTarget : public Component {
-  public:
-    Ref<Transform> target;
-    Vector3 offset{0.0f, 6.0f, -8.0f};
-    Vector3 lookOffset{0.0f, 0.0f, 4.0f};
-    float sharpness = 6.0f;
-
-    void Start() override { Snap(); }
-    void LateUpdate() override;
-    void Snap();
-    void SetOffset(const Vector3& value) { offset = value; }
-};
 
 // Writes prefix + the money into a text label; Refresh is wired to the money's changes.
 class MoneyLabel : public Component {
@@ -74,6 +64,33 @@ class Lifetime : public Component {
     float seconds = 1.5f;
 
     void Start() override;
+};
+
+// Keeps a HUD marker over a target the scene cannot name ahead (one a chunk brings along
+// mid-run): finds the entity tagged `targetTag` now and then, and while it lives and is in
+// front of the camera shows `marker` and hands `follower` the screen point above it each
+// frame; otherwise hides the marker. With a health bar, shows the target's health against
+// its full health (or what it had when found, when it has no full health).
+class ScreenMarker : public Component {
+  public:
+    Ref<Camera> camera;
+    std::string targetTag;
+    Vector3 worldOffset{0.0f, 2.0f, 0.0f};
+    Ref<MovableUiElement> follower;
+    Ref<Entity> marker;
+    Ref<Slider> healthBar;
+    // Seconds between looks for a target while there is none.
+    float searchInterval = 0.25f;
+
+    void Start() override { Show(false); }
+    void LateUpdate() override;
+
+  private:
+    void Show(bool shown);
+    Ref<Entity> _target;
+    Ref<DamageableAttribute> _health;
+    float _searchClock = 0.0f;
+    bool _shown = true;
 };
 
 }  // namespace ck::road_shooter

@@ -1,7 +1,9 @@
-// The bot's engagement: headless it plays unless told not to; a choice made by the toggle key
-// (or SetActive) outlives the scene and wins over the scene's own fields.
+// The bot's engagement: headless it plays unless told not to or an input script plays; a
+// choice made by the toggle key (or SetActive) outlives the scene and wins over the scene's
+// own fields.
 #include <gtest/gtest.h>
 
+#include "engine/input/input_script.hpp"
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "games/road_shooter/play/run_helpers.hpp"
@@ -60,6 +62,16 @@ TEST_F(AutoPlayerTest, HeadlessItPlaysUnlessSwitchedOff) {
         EXPECT_EQ(bot->active, c.plays) << "earlier " << static_cast<int>(c.earlier) << ", active "
                                         << c.active << ", playHeadless " << c.playHeadless;
     }
+}
+
+TEST_F(AutoPlayerTest, AnInputScriptKeepsItOutUnlessSwitchedOn) {
+    AttachInputScript(engine,
+                      InputScript::FromJson(
+                          R"([{"time": 0.5, "type": "keyPress", "key": "A", "duration": 0.1}])"));
+    AutoPlayer::ForgetEngaged();
+    EXPECT_FALSE(Bot(false, true)->active) << "a recorded session plays";
+    AutoPlayer::SetEngaged(true);
+    EXPECT_TRUE(Bot(false, true)->active);
 }
 
 TEST_F(AutoPlayerTest, SwitchingItOffHoldsForTheNextScene) {

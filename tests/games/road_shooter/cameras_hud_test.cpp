@@ -1,5 +1,5 @@
-// Camera switching, camera listeners and offsets, the progress slider, UI followers and the
-// animator actions, on the manual clock.
+// Camera switching, camera listeners and offsets, the progress slider, UI followers, the
+// marker over a tagged target and the animator actions, on the manual clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,9 +12,11 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/ui/slider.hpp"
 #include "framework/attributes/common/state_attributes.hpp"
 #include "games/road_shooter/actions/hud_actions.hpp"
+#include "games/road_shooter/play/scene_helpers.hpp"
 #include "games/road_shooter/systems/level_generate_system.hpp"
 #include "games/road_shooter/systems/switch_camera_system.hpp"
 #include "tests/games/road_shooter/road_shooter_fixture.hpp"
@@ -284,6 +286,68 @@ TEST_F(CamerasHudTest, AnimatorActionsSetTheNamedParameter) {
     e->AddComponent<SetAnimatorFloat>()->DoAction();
     e->AddComponent<TriggerAnimatorParameter>()->DoAction();
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+}
+
+// The marker finds its target by tag once it exists, follows it on screen while it lives in
+// front of the camera, and shows its health against its full health.
+TEST_F(CamerasHudTest, TheMarkerFollowsItsTaggedTargetWhileItLivesOnScreen) {
+    Screen::SetResolution(720, 1280);
+    auto* camera = Make("Main Camera")->AddComponent<ck::Camera>();  // at the origin, along +z
+    Entity* hud = Make("Marker");
+    auto* follower = hud->AddComponent<MovableUiElement>();
+    std::vector<Vector2> points;
+    follower->onUpdatePosition.AddListener(follower,
+                                           [&](const Vector2& p) { points.push_back(p); });
+    Entity* shown = Make("Shown");
+    Entity* barEntity = Make("Bar");
+    auto* bar = barEntity->AddComponent<Slider>();
+    Entity* e = Make("Watcher");
+    e->SetActive(false);
+    auto* marker = e->AddComponent<ScreenMarker>();
+    marker->camera = camera;
+    marker->targetTag = "Boss";
+    marker->worldOffset = {0.0f, 2.0f, 0.0f};
+    marker->follower = follower;
+    marker->marker = shown;
+    marker->healthBar = bar;
+    e->SetActive(true);
+    Frames(2);
+    EXPECT_FALSE(shown->ActiveSelf()) << "hidden while there is no boss";
+    EXPECT_TRUE(points.empty());
+
+    Entity* boss = Make("Boss");
+    boss->SetTag("Boss");
+    boss->GetTransform().SetPosition({1.0f, 0.0f, 10.0f});
+    auto* health = boss->AddComponent<DamageableAttribute>();
+    health->_maxHp = 24;
+    health->currentHp = 20;
+    Frames(20);  // found within a look or two
+    ASSERT_TRUE(shown->ActiveSelf());
+    ASSERT_FALSE(points.empty());
+    const Vector3 expected = camera->WorldToScreenPoint({1.0f, 2.0f, 10.0f});
+    EXPECT_EQ(points.back(), Vector2(expected.x, expected.y)) << "the point above the boss";
+    EXPECT_FLOAT_EQ(bar->maxValue, 24.0f);
+    EXPECT_FLOAT_EQ(bar->Value(), 20.0f);
+
+    health->currentHp = 5;
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->Value(), 5.0f);
+
+    boss->GetTransform().SetPosition({1.0f, 0.0f, -10.0f});  // behind the camera
+    points.clear();
+    Frames(1);
+    EXPECT_FALSE(shown->ActiveSelf());
+    EXPECT_TRUE(points.empty());
+    boss->GetTransform().SetPosition({1.0f, 0.0f, 10.0f});
+    Frames(1);
+    EXPECT_TRUE(shown->ActiveSelf());
+
+    health->currentHp = 0;  // dead: hidden for good, though it still stands there
+    points.clear();
+    Frames(2);
+    EXPECT_FALSE(shown->ActiveSelf());
+    EXPECT_TRUE(points.empty());
+    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 }  // namespace
