@@ -227,7 +227,11 @@ InspectorModel::~InspectorModel() {
 }
 
 void InspectorModel::Refresh() {
-    const std::uint64_t scene = engine_.HasActiveScene() ? engine_.ActiveScene().InstanceId() : 0;
+    // Between an unload and the next load there is nothing to show, and the selection's
+    // path must outlive the gap.
+    if (!engine_.HasActiveScene())
+        return;
+    const std::uint64_t scene = engine_.ActiveScene().InstanceId();
     const bool rebuilt = scene != sceneId_;
     if (rebuilt) {
         sceneId_ = scene;
