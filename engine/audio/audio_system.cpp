@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/walk_copy.hpp"
 
 namespace ck {
 namespace {
@@ -27,8 +28,7 @@ void AudioSystem::OnFrameStart() {
         return;
     const double dt = Time::DeltaTime();
     // A copy: advancing never enables sources, but be safe against listeners that do.
-    const auto sources = sources_;
-    for (const Ref<AudioSource>& r : sources) {
+    for (const Ref<AudioSource>& r : WalkCopy<Ref<AudioSource>>(sources_)) {
         if (AudioSource* s = r.TryGet())
             Engine::Guard(s, [&] { s->Advance(dt); });
     }

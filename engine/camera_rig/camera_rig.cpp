@@ -5,6 +5,7 @@
 #include "engine/camera_rig/camera_brain.hpp"
 #include "engine/camera_rig/virtual_camera.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/walk_copy.hpp"
 
 namespace ck {
 
@@ -21,18 +22,19 @@ VirtualCamera* CameraRig::Live() const {
 
 void CameraRig::OnAnimate() {
     // Copies: an update may enable or disable cameras.
-    std::vector<RefBase> vcams(cameras.Items().begin(), cameras.Items().end());
-    for (RefBase& r : vcams) {
-        if (auto* c = static_cast<VirtualCamera*>(r.GetObject()))
-            c->CheckPriority();
+    {
+        WalkCopy<RefBase> vcams(cameras.Items());
+        for (RefBase& r : vcams) {
+            if (auto* c = static_cast<VirtualCamera*>(r.GetObject()))
+                c->CheckPriority();
+        }
+        const float dt = Time::DeltaTime();
+        for (RefBase& r : vcams) {
+            if (auto* c = static_cast<VirtualCamera*>(r.GetObject()); c && c->IsActiveAndEnabled())
+                Engine::Guard(c, [&] { c->UpdateCamera(dt); });
+        }
     }
-    const float dt = Time::DeltaTime();
-    for (RefBase& r : vcams) {
-        if (auto* c = static_cast<VirtualCamera*>(r.GetObject()); c && c->IsActiveAndEnabled())
-            Engine::Guard(c, [&] { c->UpdateCamera(dt); });
-    }
-    std::vector<RefBase> list(brains.Items().begin(), brains.Items().end());
-    for (RefBase& r : list) {
+    for (RefBase& r : WalkCopy<RefBase>(brains.Items())) {
         auto* b = static_cast<CameraBrain*>(r.GetObject());
         if (!b || !b->IsActiveAndEnabled())
             continue;

@@ -539,7 +539,13 @@ void GpuRenderer::Execute() {
         g.shadowCache.Keep(plan, g.shadowMap, g.meshes);
         glBindFramebuffer(GL_FRAMEBUFFER, g.shadowMap.Framebuffer());
         glViewport(0, 0, shadow.resolution, shadow.resolution);
-        // Only the used part is cleared and drawn; the mesh program reads nothing outside.
+        // The whole map is cleared (a software rasteriser clears a whole target by marking
+        // it, but fills a scissored part texel by texel); only the used part is drawn, and
+        // the mesh program reads nothing outside it.
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         glScissor(shadow.texels.x, shadow.texels.y, shadow.texels.z - shadow.texels.x,
                   shadow.texels.w - shadow.texels.y);
@@ -547,9 +553,6 @@ void GpuRenderer::Execute() {
         glDisable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glClearDepthf(1.0f);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         g.shadowProgram.Use();

@@ -1256,15 +1256,13 @@ void PartnerPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* 
                                                              btDispatcher* dispatcher) {
     Partners* p = Find(proxy);
     if (p) {
+        // The leaving proxy's own list is emptied from the back; only the partners' lists
+        // need searching.
         while (!p->list.empty()) {
             btBroadphaseProxy* other = p->list.back();
-            const std::size_t size = p->list.size();
-            removeOverlappingPair(proxy, other, dispatcher);
-            if (p->list.size() == size) {
-                // Not in the cache after all: forget it on both sides.
-                p->list.pop_back();
-                Erase(Find(other), proxy);
-            }
+            p->list.pop_back();
+            btHashedOverlappingPairCache::removeOverlappingPair(proxy, other, dispatcher);
+            Erase(Find(other), proxy);
         }
     }
     Release(proxy);

@@ -6,6 +6,7 @@
 #include "engine/core/errors.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/type_registry.hpp"
+#include "engine/core/walk_copy.hpp"
 #include "engine/mesh/mesh.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/particle_system.hpp"
@@ -22,57 +23,17 @@ RenderWorld::RenderWorld()
 
 RenderWorld::~RenderWorld() = default;
 
-namespace {
-
-// A walk's copy that keeps its storage from frame to frame; a walk inside a walk makes its
-// own.
-class WalkCopy {
-  public:
-    template <class T>
-    explicit WalkCopy(const std::vector<T*>& items) : list_(busy_ ? own_ : Spare()) {
-        outer_ = !busy_;
-        busy_ = true;
-        list_.clear();
-        for (T* item : items)
-            list_.emplace_back(item);
-    }
-    ~WalkCopy() {
-        list_.clear();
-        if (outer_)
-            busy_ = false;
-    }
-    WalkCopy(const WalkCopy&) = delete;
-    WalkCopy& operator=(const WalkCopy&) = delete;
-    std::vector<RefBase>& List() { return list_; }
-
-  private:
-    static std::vector<RefBase>& Spare() {
-        thread_local std::vector<RefBase> spare;
-        return spare;
-    }
-    static inline thread_local bool busy_ = false;
-    std::vector<RefBase> own_;
-    std::vector<RefBase>& list_;
-    bool outer_ = false;
-};
-
-}  // namespace
-
 void RenderWorld::OnRender() {
     // Walk copies: a stop action may disable or destroy what it belongs to.
-    {
-        WalkCopy systems(particleSystems.Items());
-        for (RefBase& r : systems.List()) {
-            auto* ps = static_cast<ParticleSystem*>(r.GetObject());
-            if (!ps || !ps->IsActiveAndEnabled())
-                continue;
-            float dt = ps->main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-            Engine::Guard(ps, [&] { ps->Advance(dt * ps->main.simulationSpeed); });
-        }
+    for (RefBase& r : WalkCopy<RefBase>(particleSystems.Items())) {
+        auto* ps = static_cast<ParticleSystem*>(r.GetObject());
+        if (!ps || !ps->IsActiveAndEnabled())
+            continue;
+        float dt = ps->main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+        Engine::Guard(ps, [&] { ps->Advance(dt * ps->main.simulationSpeed); });
     }
     const double now = Time::TimeSinceStart();
-    WalkCopy trailRefs(trails.Items());
-    for (RefBase& r : trailRefs.List()) {
+    for (RefBase& r : WalkCopy<RefBase>(trails.Items())) {
         auto* trail = static_cast<TrailRenderer*>(r.GetObject());
         if (trail && trail->IsActiveAndEnabled())
             Engine::Guard(trail, [&] { trail->Advance(now); });
