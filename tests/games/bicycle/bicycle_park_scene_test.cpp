@@ -61,7 +61,11 @@ class BicycleParkTest : public ck::test::EngineTest {
     BicycleAttribute* Bike() { return engine.FindObjectOfType<BicycleAttribute>(); }
     WheelsAttribute* Wheels() { return engine.FindObjectOfType<WheelsAttribute>(); }
     Text* Label(const std::string& id) {
-        return engine.Find("HUD/Safe Area")->GetTransform().Find(id)->GetEntity().GetComponent<Text>();
+        return engine.Find("HUD/Safe Area")
+            ->GetTransform()
+            .Find(id)
+            ->GetEntity()
+            .GetComponent<Text>();
     }
     // Heading about the up axis in degrees, 0 along +z, positive toward +x.
     float Heading() {
@@ -259,8 +263,11 @@ TEST_F(BicycleParkTest, RideJumpSwerveSkidCrashAndRestart) {
     EXPECT_EQ(Label("Message")->text, "CRASH!");
     const Vector3 thrown = dolls[0]->Bodies()[0]->Velocity();
     EXPECT_GT(glm::length(thrown), 3.0f) << "the ragdoll flies on";
-    Transform& restart =
-        engine.Find("HUD/Safe Area")->GetTransform().Find("Restart Button")->GetEntity().GetTransform();
+    Transform& restart = engine.Find("HUD/Safe Area")
+                             ->GetTransform()
+                             .Find("Restart Button")
+                             ->GetEntity()
+                             .GetTransform();
     float beat = 0.0f;
     RunFor(2.0, [&] { beat = std::max(beat, restart.LocalScale().x); });
     EXPECT_GT(beat, 1.05f) << "the restart button calls for a tap";
@@ -270,7 +277,8 @@ TEST_F(BicycleParkTest, RideJumpSwerveSkidCrashAndRestart) {
     RunFor(0.1);
 
     // Restart: the button reloads the park with a new bicycle at the start.
-    auto* button = &engine.Find("HUD/Safe Area")->GetTransform().Find("Restart Button")->GetEntity();
+    auto* button =
+        &engine.Find("HUD/Safe Area")->GetTransform().Find("Restart Button")->GetEntity();
     const auto corners = button->GetComponent<RectTransform>()->GetWorldCorners();
     const Vector3 middle = (corners[0] + corners[2]) * 0.5f;
     ASSERT_GT(middle.x, 0.0f);
@@ -294,8 +302,8 @@ TEST_F(BicycleParkTest, RideJumpSwerveSkidCrashAndRestart) {
     EXPECT_NE(Label("Message")->text, "CRASH!");
     EXPECT_EQ(Label("Top Bar/Speed")->text, "0 km/h");
     EXPECT_EQ(Label("Top Bar/Speed")->color, Color::white);
-    EXPECT_FLOAT_EQ(engine.Find("HUD/Safe Area")->GetTransform().Find("Restart Button")->LocalScale().x,
-                    1.0f);
+    EXPECT_FLOAT_EQ(
+        engine.Find("HUD/Safe Area")->GetTransform().Find("Restart Button")->LocalScale().x, 1.0f);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 

@@ -17,8 +17,8 @@
 #include "engine/storage/data_folder.hpp"
 #include "engine/storage/preference_store.hpp"
 #include "engine/ui/event_system.hpp"
-#include "tests/support/scratch_folder.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace ck::flick_merge::test {
 

@@ -54,7 +54,8 @@ TEST_F(MassDestructionSceneTest, ThreeTapsBringTheTowerDownAndTheNextLevelIsAnot
     EXPECT_EQ(engine.FindObjectOfType<LevelBuilding>()->Index(), 1);
     EXPECT_TRUE(engine.Find("Buildings/Building Twins")->ActiveSelf());
     Frames(2);
-    EXPECT_EQ(engine.Find("HUD/Safe Area/Top Bar/Level")->GetComponent<Text>()->GetText(), "LEVEL 2");
+    EXPECT_EQ(engine.Find("HUD/Safe Area/Top Bar/Level")->GetComponent<Text>()->GetText(),
+              "LEVEL 2");
 }
 
 TEST_F(MassDestructionSceneTest, TapsOnTheSkyMissAndATimidRoundIsLost) {
