@@ -44,6 +44,18 @@ class ScratchData {
     std::filesystem::path path_;
 };
 
+// Loads the showcase as `play` does and runs it past the first frames' set-up and the welcome.
+bool StartShowcase(Engine& engine, benchmark::State& state) {
+    const bool installed = AssetDatabase::Install(engine);
+    engine.GetModule<EventSystem>();  // pointer routing, as in play
+    if (!installed || !engine.LoadSceneNow("framework_showcase")) {
+        state.SkipWithError("the showcase did not load");
+        return false;
+    }
+    engine.RunFrames(120);
+    return true;
+}
+
 void BM_ShowcaseFrame(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     ScratchData data;
@@ -51,14 +63,10 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     Random::InitState(7);
     {
         Engine engine;
-        const bool installed = AssetDatabase::Install(engine);
-        engine.GetModule<EventSystem>();  // pointer routing, as in play
-        if (!installed || !engine.LoadSceneNow("framework_showcase")) {
-            state.SkipWithError("the showcase did not load");
+        if (!StartShowcase(engine, state)) {
             Log::SetConsoleEnabled(true);
             return;
         }
-        engine.RunFrames(120);  // past the first frames' set-up and the welcome
         for (auto _ : state)
             engine.Step(1.0f / 60.0f);
         state.counters["entities"] = static_cast<double>(engine.ActiveScene().EntityCount());
@@ -76,14 +84,10 @@ void BM_ShowcaseFrameInspecting(benchmark::State& state) {
     Random::InitState(7);
     {
         Engine engine;
-        const bool installed = AssetDatabase::Install(engine);
-        engine.GetModule<EventSystem>();
-        if (!installed || !engine.LoadSceneNow("framework_showcase")) {
-            state.SkipWithError("the showcase did not load");
+        if (!StartShowcase(engine, state)) {
             Log::SetConsoleEnabled(true);
             return;
         }
-        engine.RunFrames(120);
         app::InspectorModel model(engine);
         app::InspectorPanel panel;
         model.StartRecording();
