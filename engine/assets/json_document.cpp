@@ -528,9 +528,9 @@ int JsonDocument::LineAt(std::size_t offset) const {
     return static_cast<int>(it - newlines_.begin()) + 1;
 }
 
-std::size_t JsonDocument::NodeOf(const std::vector<std::string>& path) const {
-    if (offsets_.empty())
-        return std::string::npos;
+std::size_t JsonDocument::DeepestNodeOf(const std::vector<std::string>& path,
+                                        bool& complete) const {
+    complete = false;
     const Json* value = &root_;
     std::size_t node = 0;
     for (const std::string& part : path) {
@@ -545,23 +545,33 @@ std::size_t JsonDocument::NodeOf(const std::vector<std::string>& path) const {
                 }
             }
             if (!found)
-                return std::string::npos;
+                return node;
         } else if (value->is_array()) {
             auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
             if (ec != std::errc() || end != part.data() + part.size() || index >= value->size())
-                return std::string::npos;
+                return node;
             value = &(*value)[index];
         } else {
-            return std::string::npos;
+            return node;
         }
+        // The index-th child: the first follows its parent, each next one its sibling's subtree.
         std::size_t child = node + 1;
         for (std::size_t i = 0; i < index && child < sizes_.size(); ++i)
             child += sizes_[child];
         if (child >= offsets_.size())
-            return std::string::npos;
+            return node;
         node = child;
     }
+    complete = true;
     return node;
+}
+
+std::size_t JsonDocument::NodeOf(const std::vector<std::string>& path) const {
+    if (offsets_.empty())
+        return std::string::npos;
+    bool complete = false;
+    const std::size_t node = DeepestNodeOf(path, complete);
+    return complete ? node : std::string::npos;
 }
 
 const Json* JsonDocument::CommentsAt(const std::vector<std::string>& path) const {
@@ -595,38 +605,8 @@ int JsonDocument::LineOfValue(const Json& value) const {
 int JsonDocument::LineOf(const std::vector<std::string>& path) const {
     if (offsets_.empty())
         return 1;
-    const Json* value = &root_;
-    std::size_t node = 0;
-    for (const std::string& part : path) {
-        std::size_t index = 0;
-        if (value->is_object()) {
-            bool found = false;
-            for (auto it = value->begin(); it != value->end(); ++it, ++index) {
-                if (it.key() == part) {
-                    found = true;
-                    value = &*it;
-                    break;
-                }
-            }
-            if (!found)
-                break;
-        } else if (value->is_array()) {
-            auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
-            if (ec != std::errc() || end != part.data() + part.size() || index >= value->size())
-                break;
-            value = &(*value)[index];
-        } else {
-            break;
-        }
-        // The index-th child: the first follows its parent, each next one its sibling's subtree.
-        std::size_t child = node + 1;
-        for (std::size_t i = 0; i < index && child < sizes_.size(); ++i)
-            child += sizes_[child];
-        if (child >= offsets_.size())
-            break;
-        node = child;
-    }
-    return LineAt(offsets_[node]);
+    bool complete = false;
+    return LineAt(offsets_[DeepestNodeOf(path, complete)]);
 }
 
 }  // namespace ck

@@ -77,6 +77,8 @@ class JsonDocument {
 
     // The position-table index of the value at `path`, or npos when the path leads nowhere.
     std::size_t NodeOf(const std::vector<std::string>& path) const;
+    // The deepest value `path` reaches; `complete` says whether every part of it was found.
+    std::size_t DeepestNodeOf(const std::vector<std::string>& path, bool& complete) const;
 };
 
 }  // namespace ck
